@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Estimates the true (inter-sample) peak of one channel, one input sample at a
+// time. Up to 100 kHz a 64-tap half-sample interpolator doubles the rate and
+// a 16-tap fractional interpolator quadruples it again, giving eight points
+// per input sample; above 100 kHz the signal already carries little energy
+// near Nyquist, so only the fractional interpolator runs and doubles the rate.
+// A parabola through three neighbouring points catches the vertex of each
+// local maximum between them.
+//
+// Quiet material costs almost nothing: after 16 consecutive stream values
+// below the threshold the interpolators stop and the raw values are tracked.
+//
+// All storage is fixed-size; nothing here allocates.
+class PeakInterpolator
+{
+public:
+    static constexpr int kernelLength = 64;
+    static constexpr int windowLength = 16;
+
+    // Computes the kernels for the rate and clears the state.
+    void prepare (double sampleRate) noexcept;
+
+    // Clears the history, the estimator window, the tracker and the quiet
+    // counter. The kernels and the threshold are kept.
+    void reset() noexcept;
+
+    // Below this magnitude a stream value counts as quiet (0.75 x ceiling).
+    void setThreshold (float newThreshold) noexcept { threshold = newThreshold; }
+
+    // Takes the next input sample and returns the largest magnitude among the
+    // points this call produced (0 when none). The points lag the input: the
+    // sample itself shows up estimatorDelay() + 1 calls later.
+    float estimatePeak (float x) noexcept;
+
+    // Keeps the history current while the caller is not estimating, so that
+    // rebuildWindow() can later pick up where the signal is.
+    void appendWithoutEstimating (float x) noexcept;
+
+    // Refills the estimator window from the history after a stretch of
+    // appendWithoutEstimating(), and forgets the tracker's last values.
+    void rebuildWindow() noexcept;
+
+    bool isHalfBand() const noexcept { return halfBand; }
+
+    // The lag the limiter adds to its look-ahead window so that a sample's
+    // gain is fully applied when the sample leaves the delay line.
+    int estimatorDelay() const noexcept { return halfBand ? kernelLength / 2 + 3 : 7; }
+
+private:
+    // The window rebuild needs the half-sample value computed from the 64
+    // samples ending at each of the last eight input positions, so the
+    // history keeps eight more samples than the kernel reads.
+    static constexpr int historyLength = kernelLength + 8;
+    static constexpr int maxFactor = 4;
+    static constexpr int32_t countLimit = 1 << 30;
+
+    void appendToHistory (float x) noexcept;
+    void appendToWindow (float x) noexcept;
+    float halfSampleEndingAt (int samplesBack) const noexcept;
+    void pushStreamValue (float x, float& peak) noexcept;
+    void track (float v, float& peak) noexcept;
+
+    bool halfBand = true;
+    int factor = 4;
+
+    std::array<float, kernelLength> halfKernel {};
+    std::array<std::array<float, windowLength>, maxFactor - 1> fractionKernels {};
+
+    // Both rings are written twice, at the position and one length further,
+    // so any span of the most recent values can be read oldest first as one
+    // contiguous run.
+    std::array<float, 2 * historyLength> history {};
+    int historyPos = 0;
+    std::array<float, 2 * windowLength> window {};
+    int windowPos = 0;
+
+    float y1 = 0.0f;
+    float y2 = 0.0f;
+    float threshold = 0.75f;
+    int32_t quietCount = 0;
+};

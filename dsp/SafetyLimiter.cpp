@@ -1,0 +1,196 @@
+#include "SafetyLimiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // -8 dB relative to the ceiling: below this the input cannot produce a
+    // true peak anywhere near the ceiling.
+    constexpr double quietRatio = 0.398;
+
+    constexpr float thresholdRatio = 0.75f;
+}
+
+SafetyLimiter::SafetyLimiter()
+{
+    // Usable before the host prepares: the engine's rate and look-ahead.
+    prepare (sampleRate, LimiterSettings {}.lookaheadMs);
+}
+
+int SafetyLimiter::windowFor (double rate, double lookaheadMs) noexcept
+{
+    // Twice the rounded half-window, so the two averages get N / 2 each.
+    const long halfWindow = std::lround (0.0005 * lookaheadMs * rate);
+    return 2 * (int) std::max (4L, halfWindow);
+}
+
+void SafetyLimiter::prepare (double newSampleRate, double lookaheadMs)
+{
+    sampleRate = newSampleRate;
+
+    for (auto& interpolator : interpolators)
+        interpolator.prepare (sampleRate);
+
+    windowLength = windowFor (sampleRate, lookaheadMs);
+    estimatorDelay = interpolators[0].estimatorDelay();
+
+    const auto ringLength = (size_t) (windowLength + estimatorDelay + 1);
+    delayLeft.assign (ringLength, 0.0);
+    delayRight.assign (ringLength, 0.0);
+
+    for (auto& minimum : minimums)
+        minimum.prepare (windowLength);
+
+    // The release time is stored in ms; a new rate changes its coefficient.
+    updateReleaseCoef();
+
+    reset();
+}
+
+void SafetyLimiter::reset() noexcept
+{
+    std::fill (delayLeft.begin(), delayLeft.end(), 0.0);
+    std::fill (delayRight.begin(), delayRight.end(), 0.0);
+
+    for (auto& interpolator : interpolators)
+        interpolator.reset();
+
+    restartMinimums();
+
+    delayIndex = 0;
+    quietCount = 0;
+    settledCount = 0;
+    historyStale = false;
+    windowsAtUnity = true;
+    onPlainPath = false;
+}
+
+void SafetyLimiter::setParameters (const LimiterSettings& settings) noexcept
+{
+    ceiling = std::pow (10.0, settings.ceilingDb / 20.0);
+
+    for (auto& interpolator : interpolators)
+        interpolator.setThreshold (thresholdRatio * (float) ceiling);
+
+    releaseMs = settings.releaseMs;
+    updateReleaseCoef();
+    link = std::clamp (settings.link, 0.0, 1.0);
+
+    // The window is fixed by prepare(): it sets the delay lines, the
+    // smoothers' storage and the latency reported to the host, and none of
+    // them may change here without allocating or misaligning the dry path.
+    // A different look-ahead is therefore ignored until the next prepare();
+    // the engine always passes the look-ahead it prepared with.
+}
+
+void SafetyLimiter::updateReleaseCoef() noexcept
+{
+    releaseCoef = 1.0 - std::exp (-1.0 / (std::max (releaseMs, 0.1) * 0.001 * sampleRate));
+}
+
+void SafetyLimiter::restartMinimums() noexcept
+{
+    for (auto& minimum : minimums)
+        minimum.restart();
+}
+
+void SafetyLimiter::delay (double& left, double& right) noexcept
+{
+    delayLeft[(size_t) delayIndex] = left;
+    delayRight[(size_t) delayIndex] = right;
+
+    delayIndex = delayIndex + 1 == (int) delayLeft.size() ? 0 : delayIndex + 1;
+
+    left = delayLeft[(size_t) delayIndex];
+    right = delayRight[(size_t) delayIndex];
+}
+
+double SafetyLimiter::processSample (double& left, double& right, bool bypassed) noexcept
+{
+    const double quietLevel = quietRatio * ceiling;
+
+    if (std::abs (left) > quietLevel || std::abs (right) > quietLevel)
+        quietCount = 0;
+    else if (quietCount < countLimit)
+        ++quietCount;
+
+    // The plain path needs a quiet stretch longer than the estimator's reach
+    // (the half-band kernel plus a margin for the estimator window), so that
+    // nothing loud is still on its way through it, and the gain to have been
+    // unity long enough for every window to have emptied.
+    const int settleLength = 3 * windowLength + 2;
+    const int quietLength = (interpolators[0].isHalfBand() ? PeakInterpolator::kernelLength : 0) + 32;
+
+    if ((bypassed || quietCount > quietLength) && settledCount >= settleLength)
+    {
+        onPlainPath = true;
+
+        if (! windowsAtUnity)
+        {
+            restartMinimums();
+            windowsAtUnity = true;
+        }
+
+        historyStale = true;
+        interpolators[0].appendWithoutEstimating ((float) left);
+        interpolators[1].appendWithoutEstimating ((float) right);
+
+        delay (left, right);
+        return 0.0;
+    }
+
+    onPlainPath = false;
+
+    if (historyStale)
+    {
+        for (auto& interpolator : interpolators)
+            interpolator.rebuildWindow();
+
+        historyStale = false;
+    }
+
+    const double peakLeft = interpolators[0].estimatePeak ((float) left);
+    const double peakRight = interpolators[1].estimatePeak ((float) right);
+
+    const double gainLeft = (! bypassed && peakLeft > ceiling) ? ceiling / peakLeft : 1.0;
+    const double gainRight = (! bypassed && peakRight > ceiling) ? ceiling / peakRight : 1.0;
+    const double linkedGain = std::min (gainLeft, gainRight);
+
+    double finalLeft = 1.0;
+    double finalRight = 1.0;
+
+    if (linkedGain >= 1.0 && settledCount >= settleLength)
+    {
+        // Nothing to do and nothing left to release: skip the smoothers.
+        if (! windowsAtUnity)
+        {
+            restartMinimums();
+            windowsAtUnity = true;
+        }
+    }
+    else
+    {
+        windowsAtUnity = false;
+        finalLeft = minimums[0].step (gainLeft + (linkedGain - gainLeft) * link, releaseCoef);
+
+        // Fully linked, both channels would get the same gain anyway.
+        if (link > 0.999)
+            finalRight = finalLeft;
+        else
+            finalRight = minimums[1].step (gainRight + (linkedGain - gainRight) * link, releaseCoef);
+    }
+
+    delay (left, right);
+    left *= finalLeft;
+    right *= finalRight;
+
+    const double finalGain = std::min (finalLeft, finalRight);
+
+    if (gainLeft == 1.0 && gainRight == 1.0 && finalGain >= 1.0)
+        settledCount = std::min (settledCount + 1, countLimit);
+    else
+        settledCount = 0;
+
+    return finalGain >= 1.0 ? 0.0 : 20.0 * std::log10 (std::max (finalGain, 1.0e-9));
+}

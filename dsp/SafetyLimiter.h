@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "PeakInterpolator.h"
+#include "SlidingMinimum.h"
+#include "StripParams.h"
+
+// The last gain stage of the strip: a stereo look-ahead limiter that holds
+// the estimated true peak of the output at the ceiling.
+//
+// The signal is delayed by the look-ahead window W plus the estimator's delay
+// D whether the limiter is reducing, idle or switched off, so the plug-in's
+// latency never depends on a switch. The gain a peak requires reaches the
+// smoother D samples after the peak, and the smoother has brought the applied
+// gain down to it over the W samples before the peak leaves the delay line.
+//
+// When the input stays well below the ceiling (or the limiter is switched
+// off) and the gain has been unity for a while, the limiter drops to a plain
+// delay line; the first loud sample brings the estimator back.
+//
+// prepare() allocates; setParameters() and processSample() never allocate
+// or lock and run on the audio thread only.
+class SafetyLimiter
+{
+public:
+    SafetyLimiter();
+
+    // Sets the rate and the look-ahead, sizes the delay lines and the
+    // smoothers for them, and resets.
+    void prepare (double sampleRate, double lookaheadMs);
+
+    // Silences the delay lines and forgets every peak; the settings stay.
+    void reset() noexcept;
+
+    void setParameters (const LimiterSettings& settings) noexcept;
+
+    // Limits one stereo sample in place. bypassed is true when the safety
+    // switch is off: the signal is still delayed, and a reduction in progress
+    // releases instead of stopping at once. Returns the applied reduction in
+    // dB: exactly 0 when none, negative otherwise.
+    double processSample (double& left, double& right, bool bypassed) noexcept;
+
+    int latencySamples() const noexcept { return windowLength + estimatorDelay; }
+
+    // True when the last processSample() call took the plain delay-line path.
+    bool isOnPlainPath() const noexcept { return onPlainPath; }
+
+private:
+    static constexpr int32_t countLimit = 1 << 30;
+
+    static int windowFor (double sampleRate, double lookaheadMs) noexcept;
+    void updateReleaseCoef() noexcept;
+    void restartMinimums() noexcept;
+    void delay (double& left, double& right) noexcept;
+
+    double sampleRate = 48000.0;
+    double ceiling = 1.0;
+    double releaseMs = 100.0;
+    double releaseCoef = 0.0;
+    double link = 1.0;
+
+    int windowLength = 0;
+    int estimatorDelay = 0;
+
+    int delayIndex = 0;
+    int32_t quietCount = 0;
+    int32_t settledCount = 0;
+    bool historyStale = false;
+    bool windowsAtUnity = true;
+    bool onPlainPath = false;
+
+    std::array<PeakInterpolator, 2> interpolators;
+    std::array<SlidingMinimum, 2> minimums;
+    std::vector<double> delayLeft;
+    std::vector<double> delayRight;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ConsoleStage.h"
+#include "EngineMeters.h"
+#include "FilterBank.h"
+#include "LevelMatcher.h"
+#include "SafetyLimiter.h"
+#include "StripCompressor.h"
+#include "StripGate.h"
+#include "StripParams.h"
+#include "TransientShaper.h"
+
+#include <cstdint>
+#include <vector>
+
+// The channel strip: processes stereo blocks of doubles in place through the
+// filter bank, gate, transient shaper, compressor, console saturation, level
+// matcher and safety limiter, with a latency-aligned dry path for delta and
+// bypass. Every switch crossfades, every control glides, so nothing clicks.
+//
+// prepare() takes all the memory; setParameters() and process() run on the
+// audio thread without allocating or locking. The meters are the only thing
+// another thread may touch.
+class StripEngine
+{
+public:
+    EngineMeters meters;
+
+    StripEngine();
+
+    void prepare (double newSampleRate, int newMaxBlockSize);
+    void reset();
+    void setParameters (const StripParams& newParams) noexcept;
+    void process (double* left, double* right, int numSamples) noexcept;
+
+    // The safety limiter's look-ahead plus its estimator delay: fixed by the
+    // sample rate, whatever the switches.
+    int latencySamples() const noexcept { return limiter.latencySamples(); }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getMaxBlockSize() const noexcept { return maxBlockSize; }
+    bool isAsleep() const noexcept { return asleep; }
+
+private:
+    void processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept;
+    void routeBlock (double* left, double* right, int numSamples) noexcept;
+    struct StereoPeaks
+    {
+        double left, right;
+    };
+
+    StereoPeaks runOutputPass (double* left, double* right, int numSamples) noexcept;
+    void clearConsoleMemories() noexcept;
+
+    double sampleRate = 48000.0;
+    double switchStep = 0.0;
+    double smoothingCoef = 0.0;
+    int maxBlockSize = 512;
+    int dryDelayIndex = 0;
+    bool rampsPrimed = false;
+    bool routeDynamicsFirst = false;
+    bool routeKeyOnly = false;
+    bool asleep = false;
+    int64_t silentSamples = 0;
+
+    double inputGainTarget = 1.0, outputGainTarget = 1.0;
+    double inputGain = 1.0, outputGain = 1.0;
+
+    double polarityRamp = 1.0;
+    double monoRamp = 0.0, gateRamp = 0.0, compRamp = 0.0, bypassRamp = 0.0, deltaRamp = 0.0;
+    double routingFade = 1.0;
+    double consoleRamp = 0.0;
+    double currentDriveDb = 0.0;
+
+    FilterBank filterBank;
+    StripGate gate;
+    TransientShaper transientShaper;
+    StripCompressor compressor;
+    ConsoleStage driveStage { 0.05457 };
+    ConsoleStage busStage { 0.087 };
+    SafetyLimiter limiter;
+    LevelMatcher levelMatcher;
+
+    std::vector<double> dryDelayLeft, dryDelayRight;
+    std::vector<double> keyLeft, keyRight;
+    std::vector<double> dryLeft, dryRight;
+
+    StripParams params;
+};
