@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ParameterIds.h"
+#include "StripEngine.h"
+#include "StripParams.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class StripEmbed;
+
+// The plug-in's audio processor: owns the parameters and their undo history,
+// the channel-strip engine and the double-precision work buffers, and feeds
+// the engine one parameter snapshot per block.
+//
+// JUCE 7's VST3 wrapper finds client extensions by casting the processor, so
+// the processor derives from them and forwards to the object that answers.
+class TorvelAudioProcessor : public juce::AudioProcessor,
+                             public juce::VST3ClientExtensions
+{
+public:
+    using ParameterPointers = std::array<std::atomic<float>*, ParameterIds::count>;
+
+    TorvelAudioProcessor();
+    ~TorvelAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Builds the engine's snapshot from the cached parameter values. Only
+    // loads atomics, so it is safe on any thread.
+    StripParams makeStripParams() const noexcept;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Torvel"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    int32_t queryIEditController (const Steinberg::TUID iid, void** obj) override;
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
+    void setIComponentHandler (Steinberg::FUnknown* handler) override;
+    void setIHostApplication (Steinberg::FUnknown* host) override;
+
+    //==============================================================================
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState apvts;
+
+private:
+    ParameterPointers params {};
+    std::array<float, ParameterIds::count> parameterDefaults {};
+
+public:
+    StripEngine engine;
+
+private:
+    std::vector<double> workBufferLeft, workBufferRight;
+    std::unique_ptr<StripEmbed> stripEmbed;
+
+    juce::VST3ClientExtensions& clientExtensions() const noexcept;
+    float readParameter (ParameterIds::Index index) const noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelAudioProcessor)
+};
