@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs what the build needs and builds the plug-in in build/release.
+# Installs what the build needs, builds Torvel.vst3 in build/release, installs
+# it into ~/.vst3 and renders a short generated signal through the installed
+# module as proof that it loads and processes.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$root/scripts/install-deps.sh"
 
-jobs="$(nproc)"
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build/release" --parallel "$jobs"
+build="$root/build/release"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --parallel "$(nproc)" --target Torvel_VST3 torvel_host torvel_bench
+
+bundle="$build/Torvel_artefacts/Release/VST3/Torvel.vst3"
+installed="$HOME/.vst3/Torvel.vst3"
+mkdir -p "$HOME/.vst3"
+rm -rf "$installed"
+cp -r "$bundle" "$installed"
+echo "Installed $installed"
+
+"$build/tools/torvel-host/torvel_host_artefacts/Release/torvel_host" "$installed" --seconds 2

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What the command line asks the host to do.
+struct HostOptions
+{
+    juce::File plugin;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    int channels = 2;
+    std::vector<std::pair<juce::String, juce::String>> parameterValues; // string ID, value as typed text
+    std::vector<juce::String> parametersToPrint;
+    juce::File inputFile, outputFile;
+    double seconds = 1.0;
+    juce::File saveStateFile, loadStateFile;
+    bool listParameters = false;
+};
+
+// Reads the arguments; returns nothing and fills error for a bad command line.
+std::optional<HostOptions> parseHostOptions (const juce::StringArray& args, juce::String& error);
+
+juce::String hostUsage();
