@@ -15,8 +15,9 @@ TorvelAudioProcessor::TorvelAudioProcessor()
         const juce::String id (ParameterIds::inOrder[i].data(), ParameterIds::inOrder[i].size());
         params[i] = apvts.getRawParameterValue (id);
 
-        if (auto* parameter = apvts.getParameter (id))
-            parameterDefaults[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        // Freshly built, every parameter holds its plain default exactly as
+        // the parameter tree computes it.
+        parameterDefaults[i] = params[i] != nullptr ? params[i]->load() : 0.0f;
     }
 
     auto state = apvts.state;
@@ -185,18 +186,20 @@ const juce::String TorvelAudioProcessor::getProgramName (int)
     return "Default";
 }
 
-//==============================================================================
-void TorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+float TorvelAudioProcessor::defaultPlainValue (const juce::String& id) const
 {
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    for (size_t i = 0; i < ParameterIds::inOrder.size(); ++i)
+        if (id == juce::String (ParameterIds::inOrder[i].data(), ParameterIds::inOrder[i].size()))
+            return parameterDefaults[i];
+    return 0.0f;
 }
 
-void TorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void TorvelAudioProcessor::beginUndoStep()
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase ("STATE"))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    // The parameter tree writes changes into itself on a timer; flushing
+    // first keeps the previous step's changes out of the new one.
+    apvts.copyState();
+    undoManager.beginNewTransaction();
 }
 
 //==============================================================================

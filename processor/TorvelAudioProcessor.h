@@ -60,6 +60,27 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
+    // State and presets. The "STATE" tree holds one "PARAM" child per
+    // parameter and the per-instance interface properties.
+    static juce::ValueTree migrateState (juce::ValueTree tree);
+    void sanitiseState (juce::ValueTree& tree) const;
+
+    void initPreset();
+    bool loadPresetFile (const juce::File& file);
+    bool savePresetFile (const juce::File& file);
+    static juce::File getPresetsFolder();
+    juce::String getPresetName() const;
+
+    // Sets every parameter except the recall-exempt ones from the tree's
+    // values (defaults where it has none), each inside its own gesture.
+    void applyParameterValues (const juce::ValueTree& tree);
+    static bool isRecallExempt (const juce::String& id);
+
+    // Starts a new undo step, first writing pending parameter changes into
+    // the tree so they stay in the step they belong to.
+    void beginUndoStep();
+
+    //==============================================================================
     int32_t queryIEditController (const Steinberg::TUID iid, void** obj) override;
     int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
     void setIComponentHandler (Steinberg::FUnknown* handler) override;
@@ -81,6 +102,8 @@ private:
     std::unique_ptr<StripEmbed> stripEmbed;
 
     juce::VST3ClientExtensions& clientExtensions() const noexcept;
+    juce::ValueTree makeCanonicalState (const juce::ValueTree& loaded) const;
+    float defaultPlainValue (const juce::String& id) const;
     float readParameter (ParameterIds::Index index) const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelAudioProcessor)
