@@ -15,7 +15,7 @@ void BiquadCascade::clearState() noexcept
             sectionState = { 0.0, 0.0 };
 }
 
-void BiquadCascade::processBlock (double* samples, int numSamples, int channel) noexcept
+void BiquadCascade::processBlock (double* left, double* right, int numSamples) noexcept
 {
     if (! active)
         return;
@@ -23,19 +23,27 @@ void BiquadCascade::processBlock (double* samples, int numSamples, int channel) 
     for (int k = 0; k < sectionCount; ++k)
     {
         const auto& c = sections[(std::size_t) k];
-        auto& st = state[(std::size_t) channel][(std::size_t) k];
-        double s1 = st[0], s2 = st[1];
+        auto& stateLeft = state[0][(std::size_t) k];
+        auto& stateRight = state[1][(std::size_t) k];
+        double l1 = stateLeft[0], l2 = stateLeft[1];
+        double r1 = stateRight[0], r2 = stateRight[1];
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const double x = samples[i];
-            const double y = c.b0 * x + s1;
-            s1 = c.b1 * x - c.a1 * y + s2;
-            s2 = c.b2 * x - c.a2 * y;
-            samples[i] = y;
+            const double xl = left[i];
+            const double xr = right[i];
+            const double yl = c.b0 * xl + l1;
+            const double yr = c.b0 * xr + r1;
+            l1 = c.b1 * xl - c.a1 * yl + l2;
+            r1 = c.b1 * xr - c.a1 * yr + r2;
+            l2 = c.b2 * xl - c.a2 * yl;
+            r2 = c.b2 * xr - c.a2 * yr;
+            left[i] = yl;
+            right[i] = yr;
         }
 
-        st = { s1, s2 };
+        stateLeft = { l1, l2 };
+        stateRight = { r1, r2 };
     }
 }
 

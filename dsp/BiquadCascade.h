@@ -25,9 +25,10 @@ struct BiquadCascade
     void setDesign (const BandFilterDesign& design) noexcept;
     void clearState() noexcept;
 
-    // Runs a whole piece of one channel through every section, one section
-    // after the other.
-    void processBlock (double* samples, int numSamples, int channel) noexcept;
+    // Runs a whole piece of both channels through every section, one section
+    // after the other. The two channels' recursions are independent, so
+    // running them side by side keeps the processor busy.
+    void processBlock (double* left, double* right, int numSamples) noexcept;
 
     // The same for a single sample; used while a crossfade needs the output
     // of two cascades sample by sample.

@@ -64,6 +64,7 @@ void FilterBank::updateStages (const EqBandList& newBands) noexcept
 
     snapPending = false;
     rebuildActiveList();
+    settled = allStagesAtRest();
 }
 
 void FilterBank::updateStage (FilterStage& stage, const EqBand& band) noexcept
@@ -146,6 +147,16 @@ void FilterBank::stepGlides() noexcept
     }
 
     rebuildActiveList();
+    settled = allStagesAtRest();
+}
+
+bool FilterBank::allStagesAtRest() const noexcept
+{
+    for (const auto& stage : stages)
+        if (! stage.isAtRest())
+            return false;
+
+    return true;
 }
 
 void FilterBank::rebuildActiveList() noexcept
@@ -163,7 +174,7 @@ void FilterBank::process (double* left, double* right, int numSamples) noexcept
     // same places whatever the host's block size.
     for (int done = 0; done < numSamples;)
     {
-        if (subBlockPos == 0)
+        if (subBlockPos == 0 && ! settled)
             stepGlides();
 
         const int pieceLength = std::min (glideInterval - subBlockPos, numSamples - done);

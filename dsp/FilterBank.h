@@ -50,6 +50,7 @@ private:
     void updateStage (FilterStage& stage, const EqBand& band) noexcept;
     void stepGlides() noexcept;
     void rebuildActiveList() noexcept;
+    bool allStagesAtRest() const noexcept;
     void processPiece (double* left, double* right, int numSamples) noexcept;
 
     double sampleRate = 48000.0;
@@ -59,6 +60,7 @@ private:
     int32_t activeCount = 0;
     std::array<int32_t, numStages> activeList {};
     bool snapPending = true;
+    bool settled = false; // every stage at rest: glide steps can be skipped
     std::array<FilterStage, numStages> stages;
     EqBandList bands;
     EqSettings settings;

@@ -31,9 +31,26 @@ void FilterStage::glideTowardsTargets (double glideCoef) noexcept
     gainDb = glide (gainDb, targetGainDb, glideCoef, gainSnapDb);
 }
 
+bool FilterStage::isSilentByDesign() const noexcept
+{
+    return ! key.designable || (holdsGainType() && gainDb == 0.0);
+}
+
+bool FilterStage::liveMatchesCurrentValues() const noexcept
+{
+    return live.active && designed && logFreq == designedLogFreq && logQ == designedLogQ && gainDb == designedGainDb;
+}
+
+bool FilterStage::isAtRest() const noexcept
+{
+    const bool onTarget = logFreq == targetLogFreq && logQ == targetLogQ && gainDb == targetGainDb;
+    const bool designDone = isSilentByDesign() ? ! live.active : liveMatchesCurrentValues();
+    return onTarget && designDone && ! isCrossfading();
+}
+
 void FilterStage::redesign (double sampleRate) noexcept
 {
-    if (! key.designable || (holdsGainType() && gainDb == 0.0))
+    if (isSilentByDesign())
     {
         if (live.active)
         {
@@ -43,7 +60,7 @@ void FilterStage::redesign (double sampleRate) noexcept
         return;
     }
 
-    if (live.active && designed && logFreq == designedLogFreq && logQ == designedLogQ && gainDb == designedGainDb)
+    if (liveMatchesCurrentValues())
         return;
 
     EqBand band;
@@ -78,8 +95,7 @@ void FilterStage::process (double* left, double* right, int numSamples, double f
         return;
     }
 
-    live.processBlock (left, numSamples, 0);
-    live.processBlock (right, numSamples, 1);
+    live.processBlock (left, right, numSamples);
 }
 
 void FilterStage::crossfade (double* left, double* right, int numSamples, double fadeStep) noexcept

@@ -43,6 +43,10 @@ struct FilterStage
     // Whether the bank has to run the stage at all.
     bool isRunning() const noexcept { return live.active || isCrossfading(); }
 
+    // Nothing left to glide, design or fade: a glide step would change
+    // nothing, so the bank can skip it.
+    bool isAtRest() const noexcept;
+
     void jumpToTargets() noexcept;
 
     // One step of the glide (the bank takes one every 16 samples): each value
@@ -64,5 +68,7 @@ struct FilterStage
     void clearStates() noexcept;
 
 private:
+    bool isSilentByDesign() const noexcept;
+    bool liveMatchesCurrentValues() const noexcept;
     void crossfade (double* left, double* right, int numSamples, double fadeStep) noexcept;
 };

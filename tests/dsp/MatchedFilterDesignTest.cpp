@@ -91,7 +91,8 @@ void runThrough (const BandFilterDesign& design, std::vector<double>& x)
     BiquadCascade cascade;
     cascade.setDesign (design);
     cascade.active = true;
-    cascade.processBlock (x.data(), (int) x.size(), 0);
+    std::vector<double> otherChannel (x.size());
+    cascade.processBlock (x.data(), otherChannel.data(), (int) x.size());
 }
 } // namespace
 
