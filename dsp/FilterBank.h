@@ -1,19 +1,67 @@
 #pragma once
 
+#include "EqBand.h"
+#include "FilterStage.h"
 #include "StripParams.h"
 
-// High- and low-pass filters and the console EQ. Neutral for now: it keeps
-// its settings and passes the signal unchanged.
+#include <array>
+#include <cstdint>
+
+// The high- and low-pass filters and the console EQ, as cascades of
+// magnitude-matched sections in double precision.
+//
+// Every band position has its own fixed stage, so bands never trade places.
+// Controls glide: every 16 samples frequency, Q and gain take one step
+// towards their targets (20 ms time constant) and the stages whose values
+// moved are redesigned; a stage at rest costs no design work. What cannot
+// glide (a band changing kind, a pass filter switched on or off) crossfades
+// over 10 ms. Gain bands at exactly 0 dB drop out of processing, so a flat
+// EQ passes the signal bit for bit.
+//
+// Everything lives inside the object: setParameters() and process() neither
+// allocate nor lock and belong to the audio thread.
 class FilterBank
 {
 public:
-    void prepare (double newSampleRate);
-    void restart();
-    void setParameters (const EqSettings& newSettings);
+    static constexpr int numStages = EqBandList::size;
+    static constexpr int glideInterval = 16; // samples between glide steps
+
+    FilterBank() noexcept;
+
+    // Sets the rate and the glide and crossfade speeds for it, then restarts.
+    void prepare (double newSampleRate) noexcept;
+
+    // Silences every filter and jumps straight to the stored settings.
+    void restart() noexcept;
+
+    // New settings glide (or crossfade) from where the stages stand now.
+    void setParameters (const EqSettings& newSettings) noexcept;
+
     void process (double* left, double* right, int numSamples) noexcept;
+
     void clearStates() noexcept;
 
+    // Read-only views of where the stages stand.
+    const FilterStage& getStage (int index) const noexcept { return stages[(size_t) index]; }
+    int getActiveStageCount() const noexcept { return activeCount; }
+
 private:
+    void updateStages (const EqBandList& newBands) noexcept;
+    void updateStage (FilterStage& stage, const EqBand& band) noexcept;
+    void stepGlides() noexcept;
+    void rebuildActiveList() noexcept;
+    bool allStagesAtRest() const noexcept;
+    void processPiece (double* left, double* right, int numSamples) noexcept;
+
     double sampleRate = 48000.0;
+    double glideCoef = 0.0;
+    double fadeStep = 0.0;
+    int32_t subBlockPos = 0;
+    int32_t activeCount = 0;
+    std::array<int32_t, numStages> activeList {};
+    bool snapPending = true;
+    bool settled = false; // every stage at rest: glide steps can be skipped
+    std::array<FilterStage, numStages> stages;
+    EqBandList bands;
     EqSettings settings;
 };
