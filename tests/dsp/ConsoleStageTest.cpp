@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ struct LevelCase
     double toleranceDb;
 };
 
+void PrintTo (const LevelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ConsoleStageLevels : public ::testing::TestWithParam<LevelCase>
 {
 };
@@ -151,6 +157,42 @@ TEST (ConsoleStage, NearlyEqualSuccessiveSamplesTakeTheResidualAtTheirMidpoint)
         const double midpoint = (first + second) / 2.0;
         const double residualAtMidpoint = std::tanh (k * midpoint) / k - midpoint;
         EXPECT_NEAR (out, (second + residualAtMidpoint) * normaliser (k), 1e-12) << "step " << step;
+    }
+}
+
+TEST (ConsoleStage, ASlowRampThroughEveryLevelStaysOnTheCurveWithoutSpikes)
+{
+    // Steps just above the midpoint limit magnify any error in the
+    // anti-derivative a million times; a jump in it at some level would
+    // come out as a spike there.
+    struct StageCase
+    {
+        double base, driveDb;
+    };
+    for (const auto [base, driveDb] : { StageCase { driveBase, 0.0 },
+                                        StageCase { driveBase, 12.0 },
+                                        StageCase { driveBase, 36.0 },
+                                        StageCase { busBase, 0.0 } })
+    {
+        const double k = driveFactor (base, driveDb);
+        ConsoleStage stage (base);
+        const double step = 2.5e-6;
+        double previous = 0.0;
+        double largestError = 0.0, worstLevel = 0.0;
+
+        for (double x = 0.0; x < 2.0; x += step)
+        {
+            const double out = stage.process (0, x, driveDb, 1.0);
+            const double midpoint = (x + previous) / 2.0;
+            const double error = std::abs (out - (x + std::tanh (k * midpoint) / k - midpoint) * normaliser (k));
+            if (x > 0.0 && error > largestError)
+            {
+                largestError = error;
+                worstLevel = x;
+            }
+            previous = x;
+        }
+        EXPECT_LT (largestError, 1e-6) << "base " << base << " drive " << driveDb << " worst at " << worstLevel;
     }
 }
 
