@@ -15,6 +15,8 @@ constexpr double smallestStep = 1.0e-6;
 // The level that passes at unity gain: 0.125 = 1 / 8.
 constexpr double unityLevel = 0.125;
 
+constexpr double ln2 = 0.693147180559945309417;
+
 inline double residual (double x, double k) noexcept
 {
     return std::tanh (k * x) / k - x;
@@ -42,7 +44,7 @@ double ConsoleStage::residualAntiderivative (double x, double k) noexcept
     }
 
     // ln(cosh(u)) = u + ln(1 + e^(-2u)) - ln 2, which cannot overflow.
-    return (std::log1p (std::exp (-2.0 * u)) + u - std::log (2.0)) / k2 - x * x / 2.0;
+    return (std::log1p (std::exp (-2.0 * u)) + u - ln2) / k2 - x * x / 2.0;
 }
 
 double ConsoleStage::process (int channel, double x, double driveDb, double blend) noexcept
