@@ -1,14 +1,172 @@
 #include "LevelMatcher.h"
 
-void LevelMatcher::prepare (double newSampleRate)
+#include <algorithm>
+#include <cmath>
+
+namespace
 {
-    sampleRate = newSampleRate;
+constexpr double pi = 3.14159265358979323846;
+
+// ITU-R BS.1770 K-weighting, as analogue prototypes that the bilinear
+// transform maps onto any sample rate.
+constexpr double shelfFrequency = 1681.974450955533;
+constexpr double shelfGainDb = 3.999843853973347;
+constexpr double shelfQ = 0.7071752369554196;
+constexpr double shelfBandExponent = 0.4996667741545416;
+constexpr double highPassFrequency = 38.13547087602444;
+constexpr double highPassQ = 0.5003270373238773;
+
+constexpr double measureSeconds = 1.5;
+constexpr double gainSeconds = 0.4;
+constexpr double maxCorrectionDb = 12.0;
+
+// Below these mean squares a signal is too quiet to measure, and the gain
+// holds instead of chasing noise.
+constexpr double dryFloor = 1.0e-8;
+constexpr double processedFloor = 1.0e-12;
+
+// Close enough to 0 dB on the way home to land there exactly.
+constexpr double unitySnapDb = 1.0e-4;
+
+LevelMatcher::BiquadCoefficients designShelf (double sampleRate) noexcept
+{
+    const double K = std::tan (pi * shelfFrequency / sampleRate);
+    const double Vh = std::pow (10.0, shelfGainDb / 20.0);
+    const double Vb = std::pow (Vh, shelfBandExponent);
+    const double K2 = K * K;
+    const double a0 = 1.0 + K / shelfQ + K2;
+
+    return { (Vh + Vb * K / shelfQ + K2) / a0,
+             2.0 * (K2 - Vh) / a0,
+             (Vh - Vb * K / shelfQ + K2) / a0,
+             2.0 * (K2 - 1.0) / a0,
+             (1.0 - K / shelfQ + K2) / a0 };
+}
+
+LevelMatcher::BiquadCoefficients designHighPass (double sampleRate) noexcept
+{
+    const double K = std::tan (pi * highPassFrequency / sampleRate);
+    const double K2 = K * K;
+    const double a0 = 1.0 + K / highPassQ + K2;
+
+    // The numerator stays unnormalised (1, -2, 1) as in the standard; the
+    // same gain on both measured signals cancels in their ratio.
+    return { 1.0, -2.0, 1.0, 2.0 * (K2 - 1.0) / a0, (1.0 - K / highPassQ + K2) / a0 };
+}
+
+// Transposed direct form II: two states, good numerical behaviour for the
+// low-frequency high-pass.
+inline double runBiquad (const LevelMatcher::BiquadCoefficients& c, double& s1, double& s2, double x) noexcept
+{
+    const double y = c.b0 * x + s1;
+    s1 = c.b1 * x - c.a1 * y + s2;
+    s2 = c.b2 * x - c.a2 * y;
+    return y;
+}
+} // namespace
+
+LevelMatcher::KWeighting LevelMatcher::designKWeighting (double sampleRate) noexcept
+{
+    return { designShelf (sampleRate), designHighPass (sampleRate) };
+}
+
+void LevelMatcher::prepare (double sampleRate) noexcept
+{
+    weighting = designKWeighting (sampleRate);
+    msCoef = std::exp (-1.0 / (measureSeconds * sampleRate));
+    gainCoef = std::exp (-(double) updateInterval / (gainSeconds * sampleRate));
     reset();
 }
 
-void LevelMatcher::reset() noexcept {}
-
-double LevelMatcher::process (double, double, double, double, bool) noexcept
+void LevelMatcher::reset() noexcept
 {
-    return 1.0;
+    clearMeasurement();
+    gainDb = 0.0;
+    previousGain = currentGain = 1.0;
+    counter = 0;
+    running = false;
+}
+
+double LevelMatcher::process (double dryLeft, double dryRight, double processedLeft, double processedRight, bool enabled) noexcept
+{
+    if (enabled)
+    {
+        // Every enable starts a fresh measurement, so nothing measured
+        // before the last switch-off colours the new gain.
+        if (! running)
+        {
+            clearMeasurement();
+            running = true;
+        }
+        measure (dryLeft, dryRight, processedLeft, processedRight);
+    }
+    else
+    {
+        running = false;
+    }
+
+    if (counter == 0)
+        updateGain (enabled);
+
+    counter = (counter + 1) % updateInterval;
+    return interpolatedGain();
+}
+
+double LevelMatcher::weigh (WeightingChain& chain, double x) const noexcept
+{
+    const double shelved = runBiquad (weighting.shelf, chain.shelf.s1, chain.shelf.s2, x);
+    return runBiquad (weighting.highPass, chain.highPass.s1, chain.highPass.s2, shelved);
+}
+
+void LevelMatcher::clearMeasurement() noexcept
+{
+    dryFilters.fill (WeightingChain {});
+    processedFilters.fill (WeightingChain {});
+    dryMeanSquare = 0.0;
+    processedMeanSquare = 0.0;
+}
+
+void LevelMatcher::measure (double dryLeft, double dryRight, double processedLeft, double processedRight) noexcept
+{
+    const double dl = weigh (dryFilters[0], dryLeft);
+    const double pl = weigh (processedFilters[0], processedLeft);
+    const double dr = weigh (dryFilters[1], dryRight);
+    const double pr = weigh (processedFilters[1], processedRight);
+
+    const double dryEnergy = dl * dl + dr * dr;
+    const double processedEnergy = pl * pl + pr * pr;
+    dryMeanSquare = dryEnergy + (dryMeanSquare - dryEnergy) * msCoef;
+    processedMeanSquare = processedEnergy + (processedMeanSquare - processedEnergy) * msCoef;
+}
+
+// Once per interval: aims the gain, moves it one smoothing step and takes
+// the logarithm and the power only here.
+void LevelMatcher::updateGain (bool enabled) noexcept
+{
+    double targetDb = 0.0;
+    if (enabled)
+    {
+        if (dryMeanSquare > dryFloor && processedMeanSquare > processedFloor)
+            targetDb = std::clamp (10.0 * std::log10 (dryMeanSquare / processedMeanSquare), -maxCorrectionDb, maxCorrectionDb);
+        else
+            targetDb = gainDb; // too quiet to measure: hold
+    }
+
+    gainDb = targetDb + (gainDb - targetDb) * gainCoef;
+    if (targetDb == 0.0 && std::abs (gainDb) < unitySnapDb)
+        gainDb = 0.0;
+
+    previousGain = currentGain;
+    currentGain = gainDb == 0.0 ? 1.0 : std::pow (10.0, gainDb / 20.0);
+}
+
+// Moves linearly from the previous to the current gain across the interval,
+// reaching the current one on its last sample.
+double LevelMatcher::interpolatedGain() const noexcept
+{
+    if (currentGain == previousGain)
+        return currentGain;
+
+    const int32_t position = counter == 0 ? updateInterval : counter;
+    return previousGain + (currentGain - previousGain) * (double) position / (double) updateInterval;
 }

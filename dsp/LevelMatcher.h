@@ -1,16 +1,74 @@
 #pragma once
 
-// Automatic loudness matching of the processed signal to the input. Neutral
-// for now: unity gain.
+#include <array>
+#include <cstdint>
+
+// Automatic loudness matching: measures the raw input and the processed
+// signal, both K-weighted as in ITU-R BS.1770, as mean squares over about
+// 1.5 s, and returns the gain (at most +-12 dB) that brings the processed
+// loudness back to the input's. The gain is re-aimed every 32 samples,
+// smoothed with a 0.4 s time constant and interpolated linearly in between,
+// so it never steps. Disabled, it glides back to exactly unity and stays
+// there, leaving the signal bit for bit untouched.
+//
+// prepare() designs the filters; reset() and process() run on the audio
+// thread and never allocate.
 class LevelMatcher
 {
 public:
-    void prepare (double newSampleRate);
+    // One second-order section, normalised so that a0 = 1.
+    struct BiquadCoefficients
+    {
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    };
+
+    // The BS.1770 pre-filter (a high-frequency shelf) followed by its
+    // revised low-frequency B-curve high-pass.
+    struct KWeighting
+    {
+        BiquadCoefficients shelf, highPass;
+    };
+
+    // Designs both sections for the sample rate with the bilinear transform,
+    // so the curve is the same at every rate.
+    static KWeighting designKWeighting (double sampleRate) noexcept;
+
+    // Designs the filters and the time constants for the rate, then resets.
+    void prepare (double sampleRate) noexcept;
+
+    // Clears the measurement and returns the gain to exactly unity at once.
     void reset() noexcept;
 
-    // Returns the linear gain for the processed pair.
+    // Measures one stereo sample of the dry input and of the processed
+    // signal and returns the linear gain for the processed pair.
     double process (double dryLeft, double dryRight, double processedLeft, double processedRight, bool enabled) noexcept;
 
 private:
-    double sampleRate = 48000.0;
+    struct BiquadState
+    {
+        double s1 = 0.0, s2 = 0.0;
+    };
+
+    // The shelf and high-pass states of one signal.
+    struct WeightingChain
+    {
+        BiquadState shelf, highPass;
+    };
+
+    static constexpr int32_t updateInterval = 32;
+
+    double weigh (WeightingChain& chain, double x) const noexcept;
+    void clearMeasurement() noexcept;
+    void measure (double dryLeft, double dryRight, double processedLeft, double processedRight) noexcept;
+    void updateGain (bool enabled) noexcept;
+    double interpolatedGain() const noexcept;
+
+    KWeighting weighting;
+    std::array<WeightingChain, 2> dryFilters {}, processedFilters {};
+    double dryMeanSquare = 0.0, processedMeanSquare = 0.0;
+    double msCoef = 0.0, gainCoef = 0.0;
+    double gainDb = 0.0;
+    double previousGain = 1.0, currentGain = 1.0;
+    int32_t counter = 0;
+    bool running = false;
 };
