@@ -204,12 +204,12 @@ TEST_F (SettingsStoreProcess, NoUsableHomeMeansNoFilesAnywhere)
     for (const std::string home : { "", "relative/home", "/" })
     {
         SCOPED_TRACE ("HOME=" + home);
-        const auto lines = runProbe ({ "setEnglish=0", "english", "setTips=0", "tips",
+        const auto lines = runProbe ({ "themesFolder", "setEnglish=0", "english", "setTips=0", "tips",
                                        "setTheme=Night.pvtema", "theme", "file" },
                                      probeEnvironment (home, { "LANG=en_US.UTF-8" }), workingFolder);
 
         EXPECT_EQ (withoutTimings (lines),
-                   (Lines { "setEnglish", "english=0", "setTips", "tips=0",
+                   (Lines { "themesFolder=", "setEnglish", "english=0", "setTips", "tips=0",
                             "setTheme", "theme=", "file=<none>" }));
         EXPECT_EQ (workingFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
 
