@@ -15,6 +15,9 @@ const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
 constexpr uint32_t chunkMagic = 0x21324356; // "VC2!"
 
+// The state is two levels deep; anything much deeper is not ours.
+constexpr int maximumStateDepth = 16;
+
 // Reads the framework's state block (magic, length, XML text) without its
 // parser's trust in the text: the chunk comes from a project file.
 std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int sizeInBytes)
@@ -28,7 +31,7 @@ std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int sizeInBy
 
     const auto* text = static_cast<const char*> (data) + 8;
     const int available = std::min (sizeInBytes - 8, (int) length);
-    return UntrustedXml::parse (juce::String::fromUTF8 (text, available));
+    return parseUntrustedXml (juce::String::fromUTF8 (text, available), maximumStateDepth);
 }
 
 juce::ValueTree findChildWithId (const juce::ValueTree& tree, const juce::String& id)

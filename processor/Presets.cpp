@@ -3,7 +3,7 @@
 
 #include "TorvelAudioProcessor.h"
 #include "UntrustedXml.h"
-#include "UserFolders.h"
+#include "UserPlatform.h"
 
 namespace
 {
@@ -12,6 +12,7 @@ const juce::Identifier stateVersionId ("stateVersion");
 
 // A preset is a few kilobytes; anything far larger is not one.
 constexpr size_t maximumPresetBytes = 1024 * 1024;
+constexpr int maximumPresetDepth = 16;
 } // namespace
 
 bool TorvelAudioProcessor::isRecallExempt (const juce::String& id)
@@ -49,7 +50,7 @@ void TorvelAudioProcessor::initPreset()
 
 bool TorvelAudioProcessor::loadPresetFile (const juce::File& file)
 {
-    auto xml = UntrustedXml::parseFile (file, maximumPresetBytes);
+    auto xml = parseUntrustedXmlFile (file, maximumPresetBytes, maximumPresetDepth);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("STATE"))
         return false;
 
@@ -84,7 +85,7 @@ bool TorvelAudioProcessor::savePresetFile (const juce::File& file)
 
 juce::File TorvelAudioProcessor::getPresetsFolder()
 {
-    const auto documents = getUserDocumentsFolder();
+    const auto documents = UserPlatform::getDocumentsFolder();
     if (documents == juce::File())
         return {};
     return documents.getChildFile ("Pelvandrisco").getChildFile ("Torvel").getChildFile ("Presets");

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with
+// everything in it (links are removed, not followed) when the object goes.
+class ScopedTemporaryFolder
+{
+public:
+    ScopedTemporaryFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("torvel-themes-test", {}, false))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScopedTemporaryFolder() { folder.deleteRecursively (false); }
+
+    const juce::File& get() const noexcept { return folder; }
+    std::string path() const { return folder.getFullPathName().toStdString(); }
+
+private:
+    juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedTemporaryFolder)
+};
+
+// Sets an environment variable of this process for the object's lifetime,
+// for the in-process tests that must not see the real home or PATH.
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* variableName, const std::string& value)
+        : name (variableName)
+    {
+        if (const char* old = std::getenv (name))
+            previous = old;
+
+        ::setenv (name, value.c_str(), 1);
+    }
+
+    ~ScopedEnvironmentVariable()
+    {
+        if (previous.has_value())
+            ::setenv (name, previous->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEnvironmentVariable)
+};
