@@ -24,11 +24,19 @@ TorvelAudioProcessor::TorvelAudioProcessor()
     state.setProperty ("expanded", false, nullptr);
     state.setProperty ("uiScale", 1.0, nullptr);
 
+    for (auto* parameter : getParameters())
+        parameter->addListener (&gestureCounter);
+    undoSplitTimer.startTimer (1000);
+
     stripEmbed = std::make_unique<StripEmbed> (*this);
 }
 
 TorvelAudioProcessor::~TorvelAudioProcessor()
 {
+    undoSplitTimer.stopTimer();
+    for (auto* parameter : getParameters())
+        parameter->removeListener (&gestureCounter);
+
     // The embedding goes first, while the parameters it may refer to exist.
     stripEmbed.reset();
 }

@@ -81,6 +81,24 @@ public:
     void beginUndoStep();
 
     //==============================================================================
+    // A/B compare, undo and redo. "bypass", "delta" and "guard" are never
+    // moved by any of them.
+    void copyToOtherSlot();
+    void selectSlot (int slot);
+    void undoRedo (bool redo);
+
+    // Called about once a second on the message thread: begins a new undo
+    // step unless a control is being held, so host automation cannot grow
+    // one step without bound.
+    void splitAutomationUndoStep();
+
+    // The one-knob compressor: threshold, ratio, auto makeup and on/off from
+    // one amount 0..1.
+    void applyCompMacro (float amount);
+    void beginCompMacroGesture();
+    void endCompMacroGesture();
+
+    //==============================================================================
     int32_t queryIEditController (const Steinberg::TUID iid, void** obj) override;
     int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
     void setIComponentHandler (Steinberg::FUnknown* handler) override;
@@ -100,6 +118,32 @@ public:
 private:
     std::vector<double> workBufferLeft, workBufferRight;
     std::unique_ptr<StripEmbed> stripEmbed;
+
+public:
+    juce::ValueTree abSlots[2];
+    int currentSlot = 0;
+
+private:
+    // Counts the change gestures in progress (message thread), so the undo
+    // splitter never cuts through a held control.
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        std::atomic<int>& open;
+        explicit GestureCounter (std::atomic<int>& counter) : open (counter) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
+    };
+
+    struct UndoSplitTimer : juce::Timer
+    {
+        TorvelAudioProcessor& owner;
+        explicit UndoSplitTimer (TorvelAudioProcessor& p) : owner (p) {}
+        void timerCallback() override { owner.splitAutomationUndoStep(); }
+    };
+
+    std::atomic<int> openGestures { 0 };
+    GestureCounter gestureCounter { openGestures };
+    UndoSplitTimer undoSplitTimer { *this };
 
     juce::VST3ClientExtensions& clientExtensions() const noexcept;
     juce::ValueTree makeCanonicalState (const juce::ValueTree& loaded) const;
