@@ -127,9 +127,10 @@ double StripCompressor::measureLevel (GainEnvelope& envelope, double input) cons
 
 double StripCompressor::solveInputLevelDb (double measuredDb, double appliedDb) const noexcept
 {
-    // The detector heard input + gain; find the input whose static gain
-    // gives that sum. Starting from the measured level minus the gain in
-    // force, a steady signal is usually solved in one step.
+    // Find the input level whose output on the static curve is the level
+    // the detector heard. Starting from the heard level minus the gain in
+    // force, a settled signal needs no step and the straight part of the
+    // curve a single one.
     double x = std::max (measuredDb, measuredDb - appliedDb);
 
     for (int step = 0; step < maximumNewtonSteps; ++step)
@@ -157,9 +158,8 @@ void StripCompressor::updateEnvelope (GainEnvelope& envelope, double level, bool
         inputDb = solveInputLevelDb (measuredDb, envelope.appliedDb);
 
         // Slope of output versus input at that level, between 1/ratio and 1.
-        // Where the curve is flat the loop gain is high, so the envelope
-        // slows down by its square root and never steps further than half
-        // of it, which keeps the loop stable.
+        // Where it is small the loop turns fast, so the envelope's step is
+        // scaled by its square root and never exceeds half of it.
         const double loopSlope = 1.0 + params.staticSlope (inputDb);
         maximumStep = 0.5 * loopSlope;
         timeScale = std::sqrt (loopSlope);

@@ -13,8 +13,10 @@
 //
 // In feedback mode the detector's level is turned back into the input level
 // by solving x + staticGainDb (x) = measured level, so the settled gain sits
-// on the same static curve as in feed-forward; the attack and release then
-// slow down where the curve is flat, which keeps the loop from pumping.
+// on the same static curve as in feed-forward. Closing the loop through the
+// curve makes it react 1/slope times faster where the curve is flat; the
+// envelope's step is scaled by the square root of the slope and capped at
+// half of it, which gives back part of that speed and keeps the loop stable.
 //
 // The automatic release averages (in dB) a fast envelope and a slow one, so
 // short peaks recover quickly and long loud passages slowly.

@@ -192,9 +192,10 @@ TEST_P (TransientEmphasis, RaisesOrLowersOnsetsAndTailsWithinTwentyFourDb)
     EXPECT_GE (tail, c.tailMin);
     EXPECT_LE (tail, c.tailMax);
 
-    // Each measure is limited to 24 dB.
-    EXPECT_LE (maxOf (gainDb, 0, gainDb.size()), 24.0 * (std::abs (c.attack) > 0.0) + 24.0 * (std::abs (c.sustain) > 0.0) + 1e-9);
-    EXPECT_GE (minOf (gainDb, 0, gainDb.size()), -48.0 - 1e-9);
+    // Each measure is limited to 24 dB, whatever the hits do.
+    const double limitDb = 24.0 * ((c.attack != 0.0 ? 1 : 0) + (c.sustain != 0.0 ? 1 : 0));
+    EXPECT_LE (maxOf (gainDb, 0, gainDb.size()), limitDb + 1e-9);
+    EXPECT_GE (minOf (gainDb, 0, gainDb.size()), -limitDb - 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases,
