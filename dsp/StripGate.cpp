@@ -1,19 +1,114 @@
 #include "StripGate.h"
 
+#include "DynamicsMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double attackMs = 0.75;
+constexpr double fastAttackMs = 0.12;
+constexpr double detectorReleaseMs = 20.0;
+constexpr double holdMs = 10.0;
+constexpr double shortestTimeMs = 0.01;
+constexpr double levelFloor = 1.0e-9;
+constexpr double gainSnapDb = 1.0e-6;
+} // namespace
+
+StripGate::StripGate()
+{
+    setParameters (settings);
+    restart();
+}
+
 void StripGate::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     setParameters (settings);
 }
 
-void StripGate::setParameters (const GateSettings& newSettings)
+void StripGate::setParameters (const GateSettings& newSettings) noexcept
 {
     settings = newSettings;
+
+    const double chosenAttackMs = settings.fast != 0 ? fastAttackMs : attackMs;
+    attackCoef = retainedPerSample (std::max (shortestTimeMs, chosenAttackMs), sampleRate);
+    releaseCoef = retainedPerSample (std::max (shortestTimeMs, settings.releaseMs), sampleRate);
+    detReleaseCoef = retainedPerSample (detectorReleaseMs, sampleRate);
+    holdLength = static_cast<int32_t> (std::lround (holdMs * 0.001 * sampleRate));
 }
 
-void StripGate::restart() noexcept {}
-
-double StripGate::process (double&, double&) noexcept
+void StripGate::restart() noexcept
 {
-    return 0.0;
+    env = 0.0;
+    holdCounter = 0;
+    open = false;
+    gainDb = -settings.rangeDb;
+}
+
+double StripGate::process (double& left, double& right) noexcept
+{
+    followPeak (std::max (std::abs (left), std::abs (right)));
+    updateOpenState();
+    moveGain();
+
+    // Fully open, the signal passes untouched and costs no exponential.
+    if (gainDb != 0.0)
+    {
+        const double gain = gainFactor();
+        left *= gain;
+        right *= gain;
+    }
+
+    return gainDb;
+}
+
+void StripGate::followPeak (double level) noexcept
+{
+    if (level >= env)
+    {
+        holdCounter = holdLength;
+        env = level;
+    }
+    else if (holdCounter > 0)
+    {
+        --holdCounter;
+    }
+    else
+    {
+        env = level + (env - level) * detReleaseCoef;
+    }
+}
+
+void StripGate::updateOpenState() noexcept
+{
+    const double levelDb = dbFromGain (std::max (levelFloor, env));
+
+    // Between the threshold and the threshold minus the hysteresis the gate
+    // keeps its state, so a level hovering at the threshold does not chatter.
+    if (levelDb > settings.thresholdDb)
+        open = true;
+    else if (levelDb < settings.thresholdDb - std::max (settings.hysteresisDb, 0.0))
+        open = false;
+}
+
+void StripGate::moveGain() noexcept
+{
+    const double targetDb = open ? 0.0 : -settings.rangeDb;
+    const double coef = targetDb > gainDb ? attackCoef : releaseCoef;
+
+    gainDb = targetDb + (gainDb - targetDb) * coef;
+    if (std::abs (gainDb - targetDb) < gainSnapDb)
+        gainDb = targetDb;
+}
+
+double StripGate::gainFactor() noexcept
+{
+    if (gainDb != cachedGainDb)
+    {
+        cachedGainDb = gainDb;
+        cachedGain = gainFromDb (gainDb);
+    }
+    return cachedGain;
 }

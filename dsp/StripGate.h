@@ -2,16 +2,49 @@
 
 #include "StripParams.h"
 
-// Downward expander with hold and hysteresis. Neutral for now: always open.
+#include <cstdint>
+
+// Downward expander with a peak detector, 10 ms hold and hysteresis. Closed,
+// it attenuates by the range; it opens with a short attack and closes with
+// the release, both moving the gain in dB. One gain serves both channels.
+//
+// The gate always acts when called: switching it on and off is the engine's
+// crossfade, and the engine restarts it (closed) when it is switched on.
 class StripGate
 {
 public:
+    StripGate();
+
+    // Takes the rate and recomputes the coefficients from the stored settings.
     void prepare (double newSampleRate);
-    void setParameters (const GateSettings& newSettings);
+
+    void setParameters (const GateSettings& newSettings) noexcept;
+
+    // Forgets the detector and starts closed, so a gate switched on during a
+    // loud passage opens with its attack instead of jumping open.
     void restart() noexcept;
+
+    // Gates one stereo sample in place; returns the gain in dB after the step
+    // (-range when closed, 0 when open).
     double process (double& left, double& right) noexcept;
 
 private:
+    void followPeak (double level) noexcept;
+    void updateOpenState() noexcept;
+    void moveGain() noexcept;
+    double gainFactor() noexcept;
+
     double sampleRate = 48000.0;
+    double env = 0.0;
+    double gainDb = 0.0;
+    double attackCoef = 0.0, releaseCoef = 0.0, detReleaseCoef = 0.0;
+    int32_t holdCounter = 0;
+    int32_t holdLength = 480;
+    bool open = false;
     GateSettings settings;
+
+    // The linear factor of the last gain, so a gate that sits closed does not
+    // pay for an exponential every sample.
+    double cachedGainDb = 0.0;
+    double cachedGain = 1.0;
 };

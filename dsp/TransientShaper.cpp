@@ -1,5 +1,47 @@
 #include "TransientShaper.h"
 
+#include "DynamicsMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct HitShape
+{
+    double gainSmoothingMs;
+    double fastAttackMs;
+};
+
+// Sharp, Natural, Round: the rounder the shape, the slower the fast envelope
+// catches an onset and the slower the gain follows.
+constexpr std::array<HitShape, 3> hitShapes { { { 0.1, 0.02 }, { 0.3, 0.05 }, { 1.5, 0.7 } } };
+
+struct FollowerTimes
+{
+    double attackMs, releaseMs, holdMs;
+};
+
+constexpr FollowerTimes slowAttackTimes { 10.0, 40.0, 10.0 };
+constexpr FollowerTimes slowReleaseTimes { 0.05, 250.0, 15.0 };
+constexpr FollowerTimes fastReleaseTimes { 0.05, 20.0, 15.0 };
+constexpr double fastReleaseMs = 40.0;
+constexpr double fastHoldMs = 10.0;
+
+constexpr double envelopeFloor = 1.0e-5;
+constexpr double attackMargin = 1.9952623149688795; // 6 dB
+constexpr double maximumEmphasisDb = 24.0;
+constexpr double gainSnapDb = 1.0e-9;
+
+constexpr double lowestDetectorHz = 5.0;
+constexpr double highestDetectorShare = 0.49;
+} // namespace
+
+TransientShaper::TransientShaper()
+{
+    setParameters (settings);
+}
+
 void TransientShaper::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
@@ -7,11 +49,99 @@ void TransientShaper::prepare (double newSampleRate)
     setParameters (settings);
 }
 
-void TransientShaper::reset() noexcept {}
-
-void TransientShaper::setParameters (const TransientSettings& newSettings)
+void TransientShaper::reset() noexcept
 {
-    settings = newSettings;
+    for (auto& channel : detector)
+        for (auto& section : channel)
+            section.reset();
+
+    for (auto& follower : followers)
+        follower.reset();
+
+    gainDb = 0.0;
 }
 
-void TransientShaper::processSample (double&, double&) noexcept {}
+double TransientShaper::limitDetectorFrequency (double hz, double sampleRate) noexcept
+{
+    return std::clamp (hz, lowestDetectorHz, highestDetectorShare * sampleRate);
+}
+
+void TransientShaper::setParameters (const TransientSettings& newSettings) noexcept
+{
+    settings = newSettings;
+
+    // An index from outside the three shapes would read past the table.
+    const auto& shape = hitShapes[(size_t) std::clamp (settings.shape, 0, 2)];
+
+    followers[fast].setTimes (shape.fastAttackMs, fastReleaseMs, fastHoldMs, sampleRate);
+    followers[slowAttack].setTimes (slowAttackTimes.attackMs, slowAttackTimes.releaseMs, slowAttackTimes.holdMs, sampleRate);
+    followers[slowRelease].setTimes (slowReleaseTimes.attackMs, slowReleaseTimes.releaseMs, slowReleaseTimes.holdMs, sampleRate);
+    followers[fastRelease].setTimes (fastReleaseTimes.attackMs, fastReleaseTimes.releaseMs, fastReleaseTimes.holdMs, sampleRate);
+    gainCoef = retainedPerSample (shape.gainSmoothingMs, sampleRate);
+
+    const double highPassHz = limitDetectorFrequency (settings.detectHpHz, sampleRate);
+    const double lowPassHz = limitDetectorFrequency (settings.detectLpHz, sampleRate);
+
+    for (auto& channel : detector)
+    {
+        channel[0].setFrequency (highPassHz, sampleRate);
+        channel[1].setFrequency (highPassHz, sampleRate);
+        channel[2].setFrequency (lowPassHz, sampleRate);
+        channel[3].setFrequency (lowPassHz, sampleRate);
+    }
+}
+
+void TransientShaper::processSample (double& left, double& right) noexcept
+{
+    const double level = detectLevel (left, right);
+    for (auto& follower : followers)
+        follower.process (level);
+
+    if (settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0)
+        return;
+
+    const double targetDb = targetGainDb();
+    gainDb = targetDb + (gainDb - targetDb) * gainCoef;
+    if (targetDb == 0.0 && std::abs (gainDb) < gainSnapDb)
+        gainDb = 0.0;
+
+    if (gainDb != 0.0)
+    {
+        const double gain = gainFromDb (gainDb);
+        left *= gain;
+        right *= gain;
+    }
+}
+
+double TransientShaper::detectLevel (double left, double right) noexcept
+{
+    // A fourth-order band limit per channel, so rumble or hiss outside the
+    // focus range does not trigger the envelopes.
+    auto bandLimit = [] (std::array<DetectorSection, 4>& sections, double x) noexcept {
+        x = sections[0].processHighPass (x);
+        x = sections[1].processHighPass (x);
+        x = sections[2].processLowPass (x);
+        return sections[3].processLowPass (x);
+    };
+
+    return std::max (std::abs (bandLimit (detector[0], left)), std::abs (bandLimit (detector[1], right)));
+}
+
+double TransientShaper::targetGainDb() const noexcept
+{
+    const double fastEnv = std::max (envelopeFloor, followers[fast].getEnvelope());
+    const double slowAttackEnv = std::max (envelopeFloor, followers[slowAttack].getEnvelope());
+    const double slowReleaseEnv = std::max (envelopeFloor, followers[slowRelease].getEnvelope());
+    const double fastReleaseEnv = std::max (envelopeFloor, followers[fastRelease].getEnvelope());
+
+    // How far the onset runs ahead of the slow envelope, beyond 6 dB.
+    const double attackDb = fastEnv > attackMargin * slowAttackEnv
+                              ? dbFromGain (fastEnv / (attackMargin * slowAttackEnv))
+                              : 0.0;
+
+    // How far the decay lingers above a quickly releasing envelope.
+    const double sustainDb = slowReleaseEnv > fastReleaseEnv ? dbFromGain (slowReleaseEnv / fastReleaseEnv) : 0.0;
+
+    return std::clamp (settings.attack * attackDb, -maximumEmphasisDb, maximumEmphasisDb)
+         + std::clamp (settings.sustain * sustainDb, -maximumEmphasisDb, maximumEmphasisDb);
+}

@@ -1,17 +1,59 @@
 #pragma once
 
+#include "DetectorSection.h"
+#include "EnvelopeFollower.h"
 #include "StripParams.h"
 
-// Attack and sustain shaper. Neutral for now.
+#include <array>
+
+// Raises or lowers the attacks and the sustain of hits by up to 24 dB each.
+//
+// A band-limited detector feeds four envelopes: the attack measure is how far
+// a fast envelope runs ahead of a slower one (beyond 6 dB), the sustain
+// measure how far a slowly releasing envelope lingers above a quickly
+// releasing one. The hit shape sets how fast the fast envelope and the gain
+// move. One gain serves both channels.
+//
+// It runs on every sample so its envelopes are always current, but leaves the
+// signal bit for bit untouched while attack, sustain and its own smoothed gain
+// are all 0; the gain lands exactly on 0 once the settings return to 0.
 class TransientShaper
 {
 public:
+    TransientShaper();
+
+    // Takes the rate, resets and recomputes from the stored settings.
     void prepare (double newSampleRate);
+
     void reset() noexcept;
-    void setParameters (const TransientSettings& newSettings);
+
+    void setParameters (const TransientSettings& newSettings) noexcept;
+
     void processSample (double& left, double& right) noexcept;
 
+    // The detector's frequencies stay between 5 Hz and 0.49 times the sample
+    // rate, where its filters remain stable.
+    static double limitDetectorFrequency (double hz, double sampleRate) noexcept;
+
 private:
+    enum FollowerIndex
+    {
+        fast,
+        slowAttack,
+        slowRelease,
+        fastRelease
+    };
+
+    double detectLevel (double left, double right) noexcept;
+    double targetGainDb() const noexcept;
+
+    double gainDb = 0.0;
     double sampleRate = 48000.0;
+    double gainCoef = 0.0;
+    std::array<EnvelopeFollower, 4> followers;
+
+    // Per channel: two high-pass sections, then two low-pass sections.
+    std::array<std::array<DetectorSection, 4>, 2> detector;
+
     TransientSettings settings;
 };

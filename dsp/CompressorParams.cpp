@@ -1,0 +1,68 @@
+#include "CompressorParams.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr double kneeWidthDb = 20.0;
+constexpr double fastAttackMs = 85.0;
+constexpr double slowAttackMs = 255.0;
+constexpr double autoFastReleaseMs = 150.0;
+constexpr double autoSlowReleaseMs = 1500.0;
+constexpr double detectorWindowMs = 5.0;
+constexpr double maximumRatio = 100.0;
+
+// Automatic makeup gives back 60 % of what a -8 dBFS signal loses: loud
+// material comes out near its old level without the quiet parts jumping up.
+constexpr double makeupReferenceDb = -8.0;
+constexpr double makeupShare = 0.6;
+} // namespace
+
+double CompressorParams::staticGainDb (double inputDb) const noexcept
+{
+    const double overDb = inputDb - thresholdDb;
+    const double slopeAbove = 1.0 / ratio - 1.0;
+
+    if (2.0 * overDb <= -kneeDb)
+        return 0.0;
+
+    if (2.0 * overDb >= kneeDb)
+        return slopeAbove * overDb;
+
+    const double intoKnee = overDb + 0.5 * kneeDb;
+    return intoKnee * intoKnee * slopeAbove / (2.0 * kneeDb);
+}
+
+double CompressorParams::staticSlope (double inputDb) const noexcept
+{
+    const double overDb = inputDb - thresholdDb;
+    const double slopeAbove = 1.0 / ratio - 1.0;
+
+    if (2.0 * overDb <= -kneeDb)
+        return 0.0;
+
+    if (2.0 * overDb >= kneeDb)
+        return slopeAbove;
+
+    return (overDb + 0.5 * kneeDb) * slopeAbove / kneeDb;
+}
+
+CompressorParams makeCompressorParams (const CompressorSettings& settings) noexcept
+{
+    CompressorParams p;
+    p.thresholdDb = settings.thresholdDb;
+    // Below 1:1 the curve would turn into an upward expander that boosts
+    // without bound; above 100:1 it is a limiter already.
+    p.ratio = std::clamp (settings.ratio, 1.0, maximumRatio);
+    p.kneeDb = kneeWidthDb;
+    p.attackMs = settings.slowAttack != 0 ? slowAttackMs : fastAttackMs;
+    p.releaseMs = settings.autoRelease != 0 ? autoFastReleaseMs : settings.releaseMs;
+    p.slowReleaseMs = settings.autoRelease != 0 ? autoSlowReleaseMs : 0.0;
+    p.mix = settings.mix;
+    p.link = settings.link;
+    p.externalKey = settings.externalKey != 0;
+    p.rmsMs = detectorWindowMs;
+    p.feedback = settings.channel == 0;
+    p.makeupDb = settings.autoMakeup != 0 ? -makeupShare * p.staticGainDb (makeupReferenceDb) : 0.0;
+    return p;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cmath>
+#include <numbers>
+
+// Conversions shared by the dynamics stages. Times are in ms; a one-pole
+// smoother moves by (target - value) * approach each sample, or equivalently
+// keeps value - target scaled by the retained fraction.
+
+// The share of the distance to the target that remains after one sample.
+inline double retainedPerSample (double timeMs, double sampleRate) noexcept
+{
+    return std::exp (-1.0 / (timeMs * 0.001 * sampleRate));
+}
+
+// The share of the distance to the target covered in one sample; a time of
+// zero or less jumps at once.
+inline double approachPerSample (double timeMs, double sampleRate) noexcept
+{
+    return timeMs > 0.0 ? 1.0 - retainedPerSample (timeMs, sampleRate) : 1.0;
+}
+
+// exp() is cheaper than pow (10, x) on the audio path and gives exactly 1
+// for 0 dB.
+inline double gainFromDb (double db) noexcept
+{
+    constexpr double nepersPerDb = std::numbers::ln10 / 20.0;
+    return std::exp (db * nepersPerDb);
+}
+
+inline double dbFromGain (double gain) noexcept
+{
+    return 20.0 * std::log10 (gain);
+}

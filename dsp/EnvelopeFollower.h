@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// Peak-style envelope with separate attack and release and a hold: after a
+// rise the envelope stays put for the hold time before it starts to fall.
+class EnvelopeFollower
+{
+public:
+    // The attack is kept at 0.01 ms or more and the release at 0.1 ms or more.
+    void setTimes (double attackMs, double releaseMs, double holdMs, double sampleRate) noexcept;
+
+    void reset() noexcept;
+
+    void process (double input) noexcept;
+
+    double getEnvelope() const noexcept { return env; }
+
+private:
+    double attackCoef = 0.0;
+    double releaseCoef = 0.0;
+    double env = 0.0;
+    int32_t holdLength = 0;
+    int32_t holdCounter = 0;
+};
