@@ -303,3 +303,39 @@ TEST (StripEngine, OversizedBlocksAreProcessedWhole)
     runner.engine->process (s.left.data(), s.right.data(), (int) s.size());
     EXPECT_EQ (s.left[500 + latency48k], 0.5);
 }
+
+TEST (StripEngine, KeyOnlyRoutingFiltersTheCompressorsKeyNotTheSignal)
+{
+    // A 50 Hz tone under a 350 Hz high-pass: in the normal routing the
+    // filter removes it; with the filters on the key only, the tone passes
+    // and the compressor, hearing little through the filtered key, barely
+    // acts.
+    auto runTone = [] (bool keyOnly, double hpfHz) {
+        StripParams p;
+        p.hpfHz = hpfHz;
+        p.compOn = 1;
+        p.compThresholdDb = -30.0;
+        p.compRatio = 10.0;
+        p.scInternal = keyOnly ? 1 : 0;
+        EngineRunner runner (rate, 512, p);
+
+        Stereo s (48000);
+        for (size_t i = 0; i < s.size(); ++i)
+            s.left[i] = s.right[i] = 0.5 * std::sin (2.0 * M_PI * 50.0 * (double) i / rate);
+        runner.run (s);
+
+        double peak = 0.0;
+        for (size_t i = 24000; i < s.size(); ++i)
+            peak = std::max (peak, std::abs (s.left[i]));
+        return std::make_pair (peak, (double) runner.engine->meters.compReductionDb.load());
+    };
+
+    const auto filtered = runTone (false, 350.0);
+    const auto keyed = runTone (true, 350.0);
+    const auto unfilteredKey = runTone (true, 0.0);
+
+    EXPECT_LT (filtered.first, 0.05);
+    EXPECT_GT (keyed.first, 0.4);
+    EXPECT_GT (keyed.second, -3.0);
+    EXPECT_LT (unfilteredKey.second, -10.0); // the same tone, heard in full, is compressed hard
+}
