@@ -62,6 +62,24 @@ juce::File getThemesFolder()
     return documents.getChildFile ("Pelvandrisco").getChildFile ("Temas");
 }
 
+juce::File getThemeFileNamed (const juce::String& fileName)
+{
+    // The cleaning removes every separator and leaves no "." or "..".
+    if (fileName.isEmpty() || cleanThemeFileName (fileName) != fileName)
+        return {};
+
+    const auto folder = getThemesFolder();
+
+    if (folder == juce::File())
+        return {};
+
+    // Not getChildFile: it takes a name starting with '~' for a path in
+    // someone's home folder, or in the working folder when no such user
+    // exists.
+    const juce::File file (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+    return file.getParentDirectory() == folder ? file : juce::File();
+}
+
 juce::String cleanThemeFileName (const juce::String& name)
 {
     // Trimmed again after the illegal characters are gone: "@ Sunset" would

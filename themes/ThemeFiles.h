@@ -20,6 +20,12 @@ inline constexpr size_t maxThemeFileBytes = 65536;
 // cannot be determined.
 juce::File getThemesFolder();
 
+// The file of that name directly inside the themes folder, for a theme key
+// read back from the settings. An empty File when there is no themes folder
+// or the name is not a plain file name (one that cleanThemeFileName leaves
+// unchanged), so no key can name a file anywhere else.
+juce::File getThemeFileNamed (const juce::String& fileName);
+
 // The file name (without extension) for a typed theme name: illegal
 // characters removed, no white space at either end, no dots or spaces at the
 // end, at most maxThemeNameLength characters. May be empty. Cleaning a

@@ -11,13 +11,20 @@
 //                              the store's writes, with the time they took
 //   poke=<key>:<value>         a write behind the caches' back
 //   holdLock=<ms>              takes the flag-write lock and keeps it that long
+//   serial                     the theme change counter
+//   palette                    the fifteen palette colours, roles first
+//   loadSavedTheme             brings in the stored theme
+//   themeKey, themeName        the current theme's key and its name as the
+//                              theme editor shows it
 //
 // Started under the name xdg-open, it stands in for the file manager's
 // launcher instead: it writes its arguments to $TORVEL_PROBE_RECORD.
 
+#include "CurrentTheme.h"
 #include "SettingsLock.h"
 #include "SettingsStore.h"
 #include "ThemeFiles.h"
+#include "ThemePalette.h"
 
 #include <juce_events/juce_events.h>
 
@@ -68,6 +75,21 @@ void holdLock (int milliseconds)
     printLine ("released");
 }
 
+juce::String paletteText()
+{
+    juce::StringArray colours;
+
+    for (const auto& colour : ThemePalette::getRoleColours())
+        colours.add (colour.toDisplayString (true));
+
+    for (const auto& colour : { ThemePalette::placa2, ThemePalette::highBandColour, ThemePalette::lowMidBandColour,
+                                ThemePalette::lowBandColour, ThemePalette::gateColour, ThemePalette::consoleColour,
+                                ThemePalette::alertRed })
+        colours.add (colour.toDisplayString (true));
+
+    return colours.joinIntoString (" ");
+}
+
 bool runStep (const juce::String& step)
 {
     const auto name = step.upToFirstOccurrenceOf ("=", false, false);
@@ -84,6 +106,11 @@ bool runStep (const juce::String& step)
     else if (name == "setTheme")     printLine ("setTheme" + timed ([&] { SettingsStore::storeThemeKey (value); }));
     else if (name == "poke")         { poke (value); printLine ("poked"); }
     else if (name == "holdLock")     holdLock (value.getIntValue());
+    else if (step == "serial")       printLine ("serial=" + juce::String (ThemePalette::getSerial()));
+    else if (step == "palette")      printLine ("palette=" + paletteText());
+    else if (step == "loadSavedTheme") { loadSavedTheme(); printLine ("loaded"); }
+    else if (step == "themeKey")     printLine ("themeKey=" + currentThemeKey());
+    else if (step == "themeName")    printLine ("themeName=" + getCurrentThemeColours().name);
     else                             return false;
 
     return true;

@@ -1,0 +1,103 @@
+#include "CurrentTheme.h"
+
+#include "BuiltInThemes.h"
+#include "SettingsStore.h"
+#include "ThemeFiles.h"
+#include "ThemePalette.h"
+
+namespace
+{
+void announceThemeChange()
+{
+    ThemePalette::serial.fetch_add (1);
+}
+
+// The settings write may fail; the theme is shown in this process anyway.
+void chooseTheme (const juce::String& key, const ThemeColours& theme)
+{
+    currentThemeKey() = key;
+    SettingsStore::storeThemeKey (key);
+    ThemePalette::applyColours (theme);
+    announceThemeChange();
+}
+} // namespace
+
+juce::String& currentThemeKey()
+{
+    static juce::String key;
+    return key;
+}
+
+std::optional<ThemeColours> loadThemeByKey (const juce::String& key, bool english)
+{
+    if (key.isEmpty())
+        return std::nullopt;
+
+    if (const auto family = findFamilyTheme (key); family >= 0)
+        return getFamilyTheme (family, english);
+
+    // The key comes from a file any program can write: it must name a file
+    // in the themes folder and nothing else.
+    const auto file = getThemeFileNamed (key);
+
+    if (file == juce::File())
+        return std::nullopt;
+
+    return readThemeFile (file);
+}
+
+void loadSavedTheme()
+{
+    currentThemeKey() = {};
+    const auto key = SettingsStore::readThemeKey();
+
+    if (const auto theme = loadThemeByKey (key, SettingsStore::isEnglish()))
+    {
+        currentThemeKey() = key;
+        ThemePalette::applyColours (*theme);
+    }
+    else
+    {
+        ThemePalette::setFactoryColours();
+    }
+
+    announceThemeChange();
+}
+
+void applyFactoryTheme()
+{
+    currentThemeKey() = {};
+    SettingsStore::storeThemeKey ({});
+    ThemePalette::setFactoryColours();
+    announceThemeChange();
+}
+
+void applyFamilyTheme (int index)
+{
+    chooseTheme (familyThemeKey (index), getFamilyTheme (index, SettingsStore::isEnglish()));
+}
+
+bool applyThemeFile (const juce::File& file)
+{
+    const auto theme = readThemeFile (file);
+
+    if (! theme.has_value())
+        return false;
+
+    chooseTheme (file.getFileName(), *theme);
+    return true;
+}
+
+ThemeColours getCurrentThemeColours()
+{
+    const auto& key = currentThemeKey();
+    ThemeColours theme;
+
+    if (const auto family = findFamilyTheme (key); family >= 0)
+        theme.name = getFamilyTheme (family, SettingsStore::isEnglish()).name;
+    else
+        theme.name = key.upToLastOccurrenceOf (".", false, false); // the whole key when it has no dot
+
+    theme.colours = ThemePalette::getRoleColours();
+    return theme;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ThemeColours.h"
+
+#include <atomic>
+
+// The interface colours of the whole process. Every paint of every editor
+// and every strip picture reads them at the moment it draws, so one change
+// here reaches all instances.
+//
+// A theme sets the eight role colours; six more are derived from them and
+// the alert colour never changes. The colours start as the factory theme.
+//
+// Message thread only, apart from the counter.
+class ThemePalette
+{
+public:
+    // The roles, in role order.
+    static juce::Colour fondo, panel, placa, acento, destacado, texto, rotulos, secundario;
+
+    // Derived from the roles.
+    static juce::Colour placa2, highBandColour, lowMidBandColour, lowBandColour, gateColour, consoleColour;
+
+    static const juce::Colour alertRed;
+
+    // Raised by one whenever a theme is loaded or chosen; 0 until the first
+    // theme of the process. Views compare it with the value they last saw to
+    // know when to re-colour. Live edits in the theme editor leave it alone.
+    static std::atomic<int> serial;
+
+    // Sets the roles and derives the other six colours; leaves the counter
+    // alone.
+    static void applyColours (const ThemeColours& theme);
+
+    // The factory theme with its own derived colours; leaves the counter
+    // alone.
+    static void setFactoryColours();
+
+    static int getSerial() noexcept { return serial.load(); }
+
+    // The eight role colours as they are now, in role order.
+    static std::array<juce::Colour, ThemeColours::numRoles> getRoleColours();
+
+    // The derived-colour rule: the source's hue turned by `shift` (wrapping
+    // round), with its saturation, brightness and alpha kept; the fallback
+    // when the source is too grey for its hue to mean anything.
+    static juce::Colour shiftHue (juce::Colour source, float shift, juce::Colour fallback);
+};
