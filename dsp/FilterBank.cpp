@@ -1,5 +1,7 @@
 #include "FilterBank.h"
 
+#include "SampleScan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,23 +10,6 @@ namespace
     constexpr double glideTimeConstantSeconds = 0.02;
     constexpr double crossfadeSeconds = 0.01;
 
-    // Replaces every infinite or not-a-number sample with 0 and says whether
-    // there was one.
-    bool zeroNonFinite (double* samples, int numSamples) noexcept
-    {
-        bool found = false;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            if (! std::isfinite (samples[i]))
-            {
-                samples[i] = 0.0;
-                found = true;
-            }
-        }
-
-        return found;
-    }
 } // namespace
 
 FilterBank::FilterBank() noexcept
@@ -52,6 +37,9 @@ void FilterBank::restart() noexcept
 
 void FilterBank::setParameters (const EqSettings& newSettings) noexcept
 {
+    if (newSettings == settings && ! snapPending && ! changeDeferred)
+        return;
+
     settings = newSettings;
     bands = buildEqBands (settings, sampleRate);
     updateStages (bands);
@@ -59,6 +47,8 @@ void FilterBank::setParameters (const EqSettings& newSettings) noexcept
 
 void FilterBank::updateStages (const EqBandList& newBands) noexcept
 {
+    changeDeferred = false;
+
     for (size_t i = 0; i < stages.size(); ++i)
         updateStage (stages[i], newBands.bands[i]);
 
@@ -110,7 +100,10 @@ void FilterBank::updateStage (FilterStage& stage, const EqBand& band) noexcept
     // One crossfade at a time: a second change of structure waits for the
     // first to finish and is taken up by a later call.
     if (newKey != stage.key && stage.isCrossfading())
+    {
+        changeDeferred = true;
         return;
+    }
 
     storeTargets();
 
@@ -193,8 +186,8 @@ void FilterBank::processPiece (double* left, double* right, int numSamples) noex
     // A filter that has blown up would stay silent or noisy for good.
     // Clearing every state lets the next piece start clean with the same
     // coefficients.
-    const bool leftBroken = zeroNonFinite (left, numSamples);
-    const bool rightBroken = zeroNonFinite (right, numSamples);
+    const bool leftBroken = sampleScan::zeroNonFinite (left, numSamples);
+    const bool rightBroken = sampleScan::zeroNonFinite (right, numSamples);
 
     if (leftBroken || rightBroken)
         clearStates();

@@ -66,8 +66,12 @@ void SafetyLimiter::reset() noexcept
     onPlainPath = false;
 }
 
-void SafetyLimiter::setParameters (const LimiterSettings& settings) noexcept
+void SafetyLimiter::setParameters (const LimiterSettings& newSettings) noexcept
 {
+    if (newSettings == settings)
+        return;
+
+    settings = newSettings;
     ceiling = std::pow (10.0, settings.ceilingDb / 20.0);
 
     for (auto& interpolator : interpolators)

@@ -35,7 +35,8 @@ public:
     // Silences the delay lines and forgets every peak; the settings stay.
     void reset() noexcept;
 
-    void setParameters (const LimiterSettings& settings) noexcept;
+    // Settings equal to the ones in force cost nothing.
+    void setParameters (const LimiterSettings& newSettings) noexcept;
 
     // Limits one stereo sample in place. bypassed is true when the safety
     // switch is off: the signal is still delayed, and a reduction in progress
@@ -56,6 +57,8 @@ private:
     void restartMinimums() noexcept;
     void delay (double& left, double& right) noexcept;
 
+    // The defaults are what the default settings give.
+    LimiterSettings settings;
     double sampleRate = 48000.0;
     double ceiling = 1.0;
     double releaseMs = 100.0;

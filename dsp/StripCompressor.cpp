@@ -36,11 +36,14 @@ void StripCompressor::restart() noexcept
         envelope.clear();
 
     smoothedValuesSet = false;
-    setParameters (settings);
+    applyParams (makeCompressorParams (settings), settings.sidechainHpfHz);
 }
 
 void StripCompressor::setParameters (const CompressorSettings& newSettings) noexcept
 {
+    if (newSettings == settings)
+        return;
+
     settings = newSettings;
     applyParams (makeCompressorParams (settings), settings.sidechainHpfHz);
 }

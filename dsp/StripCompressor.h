@@ -33,6 +33,7 @@ public:
     // makeup and mix then start at their targets instead of gliding.
     void restart() noexcept;
 
+    // Settings equal to the ones in force cost nothing.
     void setParameters (const CompressorSettings& newSettings) noexcept;
 
     // Compresses one stereo sample in place, keyed by keyLeft and keyRight

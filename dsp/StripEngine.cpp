@@ -1,5 +1,7 @@
 #include "StripEngine.h"
 
+#include "SampleScan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,19 +40,18 @@ inline double switchTarget (uint8_t on) noexcept
 }
 
 // Replaces infinities and NaNs by 0 and tells whether the block is silent:
-// every sample exactly zero, of either sign.
+// every sample exactly zero, of either sign. Silent blocks (all a sleeping
+// engine sees) and finite ones (nearly all others) are only read.
 inline bool sanitiseAndTestSilence (double* left, double* right, int numSamples) noexcept
 {
-    bool silent = true;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (! std::isfinite (left[i]))
-            left[i] = 0.0;
-        if (! std::isfinite (right[i]))
-            right[i] = 0.0;
-        silent = silent && left[i] == 0.0 && right[i] == 0.0;
-    }
-    return silent;
+    if (sampleScan::isSilent (left, right, numSamples))
+        return true;
+
+    const bool leftRepaired = sampleScan::zeroNonFinite (left, numSamples);
+    const bool rightRepaired = sampleScan::zeroNonFinite (right, numSamples);
+
+    // Zeros and non-finite values only: silent once repaired.
+    return (leftRepaired || rightRepaired) && sampleScan::isSilent (left, right, numSamples);
 }
 } // namespace
 
@@ -113,6 +114,13 @@ void StripEngine::reset()
 
 void StripEngine::setParameters (const StripParams& newParams) noexcept
 {
+    // The targets always hold the stored trims as gains, so a power is
+    // only needed for a trim that moved.
+    if (newParams.inputDb != params.inputDb)
+        inputGainTarget = dbToGain (newParams.inputDb);
+    if (newParams.outputDb != params.outputDb)
+        outputGainTarget = dbToGain (newParams.outputDb);
+
     params = newParams;
 
     filterBank.setParameters (eqSettingsOf (params));
@@ -131,9 +139,6 @@ void StripEngine::setParameters (const StripParams& newParams) noexcept
 
     transientShaper.setParameters (transientSettingsOf (params));
     limiter.setParameters (LimiterSettings { 0.0, 100.0, lookaheadMs, 1.0 });
-
-    inputGainTarget = dbToGain (params.inputDb);
-    outputGainTarget = dbToGain (params.outputDb);
 
     if (! rampsPrimed)
     {

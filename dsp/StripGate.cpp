@@ -18,20 +18,27 @@ constexpr double gainSnapDb = 1.0e-6;
 
 StripGate::StripGate()
 {
-    setParameters (settings);
+    updateCoefficients();
     restart();
 }
 
 void StripGate::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    setParameters (settings);
+    updateCoefficients();
 }
 
 void StripGate::setParameters (const GateSettings& newSettings) noexcept
 {
-    settings = newSettings;
+    if (newSettings == settings)
+        return;
 
+    settings = newSettings;
+    updateCoefficients();
+}
+
+void StripGate::updateCoefficients() noexcept
+{
     const double chosenAttackMs = settings.fast != 0 ? fastAttackMs : attackMs;
     attackCoef = retainedPerSample (std::max (shortestTimeMs, chosenAttackMs), sampleRate);
     releaseCoef = retainedPerSample (std::max (shortestTimeMs, settings.releaseMs), sampleRate);

@@ -39,14 +39,14 @@ constexpr double highestDetectorShare = 0.49;
 
 TransientShaper::TransientShaper()
 {
-    setParameters (settings);
+    updateCoefficients();
 }
 
 void TransientShaper::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     reset();
-    setParameters (settings);
+    updateCoefficients();
 }
 
 void TransientShaper::reset() noexcept
@@ -68,8 +68,15 @@ double TransientShaper::limitDetectorFrequency (double hz, double sampleRate) no
 
 void TransientShaper::setParameters (const TransientSettings& newSettings) noexcept
 {
-    settings = newSettings;
+    if (newSettings == settings)
+        return;
 
+    settings = newSettings;
+    updateCoefficients();
+}
+
+void TransientShaper::updateCoefficients() noexcept
+{
     // An index from outside the three shapes would read past the table.
     const auto& shape = hitShapes[(size_t) std::clamp (settings.shape, 0, 2)];
 

@@ -27,6 +27,7 @@ public:
 
     void reset() noexcept;
 
+    // Settings equal to the ones in force cost nothing.
     void setParameters (const TransientSettings& newSettings) noexcept;
 
     void processSample (double& left, double& right) noexcept;
@@ -44,6 +45,7 @@ private:
         fastRelease
     };
 
+    void updateCoefficients() noexcept;
     double detectLevel (double left, double right) noexcept;
     double targetGainDb() const noexcept;
 
