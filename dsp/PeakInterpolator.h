@@ -56,6 +56,7 @@ private:
     // history keeps eight more samples than the kernel reads.
     static constexpr int historyLength = kernelLength + 8;
     static constexpr int maxFactor = 4;
+    static_assert (maxFactor - 1 <= 4);
     static constexpr int32_t countLimit = 1 << 30;
 
     void appendToHistory (float x) noexcept;
@@ -68,7 +69,10 @@ private:
     int factor = 4;
 
     std::array<float, kernelLength> halfKernel {};
-    std::array<std::array<float, windowLength>, maxFactor - 1> fractionKernels {};
+    // Kernel p (1 .. factor - 1) at row p - 1; the rows after the last kernel
+    // stay zero. Four rows, so all points of one step come from one
+    // four-way dot product.
+    std::array<float, 4 * windowLength> fractionKernels {};
 
     // Both rings are written twice, at the position and one length further,
     // so any span of the most recent values can be read oldest first as one
