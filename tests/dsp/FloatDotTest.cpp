@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -40,7 +41,8 @@ TEST (FloatDot, FourKernelsAtOnceGiveTheReferenceOfEachBitForBit)
 {
     for (uint32_t seed = 1; seed <= 200; ++seed)
     {
-        const auto kernels = randomValues<64> (seed), values = randomValues<16> (seed + 1000);
+        const auto kernels = randomValues<64> (seed);
+        const auto values = randomValues<16> (seed + 1000);
         float out[4];
         floatDot::dotFour<16> (kernels.data(), values.data(), out);
         for (int k = 0; k < 4; ++k)
