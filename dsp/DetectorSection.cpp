@@ -40,3 +40,27 @@ double DetectorSection::processLowPass (double input) noexcept
 {
     return tick (input).lowPass;
 }
+
+void StereoDetectorSection::setFrequency (double hz, double sampleRate) noexcept
+{
+#if defined(__SSE2__)
+    // The same coefficients as DetectorSection::setFrequency.
+    g = std::tan (std::numbers::pi * hz / sampleRate);
+    k = std::numbers::sqrt2;
+    a1 = 1.0 / (1.0 + g * (g + k));
+#else
+    for (auto& channel : channels)
+        channel.setFrequency (hz, sampleRate);
+#endif
+}
+
+void StereoDetectorSection::reset() noexcept
+{
+#if defined(__SSE2__)
+    ic1 = _mm_setzero_pd();
+    ic2 = _mm_setzero_pd();
+#else
+    for (auto& channel : channels)
+        channel.reset();
+#endif
+}

@@ -358,50 +358,70 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
     return { outputPeakLeft, outputPeakRight };
 }
 
+// Each stage runs over the whole block before the next one starts. A stage's
+// output depends only on its input and its own state, so this gives what
+// running the three per sample would, and the tight loops cost far less.
 void StripEngine::processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept
 {
-    double gateMinimumDb = 0.0, compMinimumDb = 0.0;
-    const double gateTarget = switchTarget (params.gateOn);
-    const double compTarget = switchTarget (params.compOn);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        double l = left[i], r = right[i];
-
-        // Each stage restarts from a clean state when its crossfade begins
-        // to rise from fully off, so switching it on never carries old state.
-        if (gateRamp == 0.0 && gateTarget == 1.0)
-            gate.restart();
-        if (gateRamp > 0.0 || gateTarget == 1.0)
-        {
-            stepRamp (gateRamp, gateTarget, switchStep);
-            const double dryL = l, dryR = r;
-            gateMinimumDb = std::min (gateMinimumDb, gate.process (l, r));
-            l = dryL + (l - dryL) * gateRamp;
-            r = dryR + (r - dryR) * gateRamp;
-        }
-
-        transientShaper.processSample (l, r);
-
-        if (compRamp == 0.0 && compTarget == 1.0)
-            compressor.restart();
-        if (compRamp > 0.0 || compTarget == 1.0)
-        {
-            stepRamp (compRamp, compTarget, switchStep);
-            const double keyL = externalKey ? keyLeft[(size_t) i] : l;
-            const double keyR = externalKey ? keyRight[(size_t) i] : r;
-            const double dryL = l, dryR = r;
-            compMinimumDb = std::min (compMinimumDb, compressor.processSample (l, r, keyL, keyR));
-            l = dryL + (l - dryL) * compRamp;
-            r = dryR + (r - dryR) * compRamp;
-        }
-
-        left[i] = l;
-        right[i] = r;
-    }
+    const double gateMinimumDb = runGate (left, right, numSamples);
+    transientShaper.processBlock (left, right, numSamples);
+    const double compMinimumDb = runCompressor (left, right, numSamples, externalKey);
 
     EngineMeters::lowerReduction (meters.gateReductionDb, gateMinimumDb);
     EngineMeters::lowerReduction (meters.compReductionDb, compMinimumDb);
+}
+
+// The gate under its on/off crossfade; returns its lowest gain in dB.
+double StripEngine::runGate (double* left, double* right, int numSamples) noexcept
+{
+    const double target = switchTarget (params.gateOn);
+    if (gateRamp == 0.0 && target == 0.0)
+        return 0.0; // off and faded out: the gate and its ramp stand still
+
+    double minimumDb = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // The gate restarts from a clean state when its crossfade begins to
+        // rise from fully off, so switching it on never carries old state.
+        if (gateRamp == 0.0 && target == 1.0)
+            gate.restart();
+        if (gateRamp > 0.0 || target == 1.0)
+        {
+            stepRamp (gateRamp, target, switchStep);
+            double l = left[i], r = right[i];
+            minimumDb = std::min (minimumDb, gate.process (l, r));
+            left[i] += (l - left[i]) * gateRamp;
+            right[i] += (r - right[i]) * gateRamp;
+        }
+    }
+    return minimumDb;
+}
+
+// The compressor under its on/off crossfade, keyed from the filtered copy
+// when externalKey; returns its lowest gain in dB.
+double StripEngine::runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept
+{
+    const double target = switchTarget (params.compOn);
+    if (compRamp == 0.0 && target == 0.0)
+        return 0.0;
+
+    double minimumDb = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (compRamp == 0.0 && target == 1.0)
+            compressor.restart();
+        if (compRamp > 0.0 || target == 1.0)
+        {
+            stepRamp (compRamp, target, switchStep);
+            double l = left[i], r = right[i];
+            const double keyL = externalKey ? keyLeft[(size_t) i] : l;
+            const double keyR = externalKey ? keyRight[(size_t) i] : r;
+            minimumDb = std::min (minimumDb, compressor.processSample (l, r, keyL, keyR));
+            left[i] += (l - left[i]) * compRamp;
+            right[i] += (r - right[i]) * compRamp;
+        }
+    }
+    return minimumDb;
 }
 
 void StripEngine::clearConsoleMemories() noexcept

@@ -43,6 +43,8 @@ public:
 
 private:
     void processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept;
+    double runGate (double* left, double* right, int numSamples) noexcept;
+    double runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept;
     void routeBlock (double* left, double* right, int numSamples) noexcept;
     struct StereoPeaks
     {

@@ -51,9 +51,8 @@ void TransientShaper::prepare (double newSampleRate)
 
 void TransientShaper::reset() noexcept
 {
-    for (auto& channel : detector)
-        for (auto& section : channel)
-            section.reset();
+    for (auto& section : detector)
+        section.reset();
 
     for (auto& follower : followers)
         follower.reset();
@@ -89,22 +88,36 @@ void TransientShaper::updateCoefficients() noexcept
     const double highPassHz = limitDetectorFrequency (settings.detectHpHz, sampleRate);
     const double lowPassHz = limitDetectorFrequency (settings.detectLpHz, sampleRate);
 
-    for (auto& channel : detector)
+    detector[0].setFrequency (highPassHz, sampleRate);
+    detector[1].setFrequency (highPassHz, sampleRate);
+    detector[2].setFrequency (lowPassHz, sampleRate);
+    detector[3].setFrequency (lowPassHz, sampleRate);
+}
+
+void TransientShaper::processBlock (double* left, double* right, int numSamples) noexcept
+{
+    if (isNeutral())
     {
-        channel[0].setFrequency (highPassHz, sampleRate);
-        channel[1].setFrequency (highPassHz, sampleRate);
-        channel[2].setFrequency (lowPassHz, sampleRate);
-        channel[3].setFrequency (lowPassHz, sampleRate);
+        for (int i = 0; i < numSamples; ++i)
+            followLevel (detectLevel (left[i], right[i]));
+        return;
     }
+
+    for (int i = 0; i < numSamples; ++i)
+        processSample (left[i], right[i]);
+}
+
+void TransientShaper::followLevel (double level) noexcept
+{
+    for (auto& follower : followers)
+        follower.process (level);
 }
 
 void TransientShaper::processSample (double& left, double& right) noexcept
 {
-    const double level = detectLevel (left, right);
-    for (auto& follower : followers)
-        follower.process (level);
+    followLevel (detectLevel (left, right));
 
-    if (settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0)
+    if (isNeutral())
         return;
 
     const double targetDb = targetGainDb();
@@ -124,14 +137,11 @@ double TransientShaper::detectLevel (double left, double right) noexcept
 {
     // A fourth-order band limit per channel, so rumble or hiss outside the
     // focus range does not trigger the envelopes.
-    auto bandLimit = [] (std::array<DetectorSection, 4>& sections, double x) noexcept {
-        x = sections[0].processHighPass (x);
-        x = sections[1].processHighPass (x);
-        x = sections[2].processLowPass (x);
-        return sections[3].processLowPass (x);
-    };
-
-    return std::max (std::abs (bandLimit (detector[0], left)), std::abs (bandLimit (detector[1], right)));
+    detector[0].processHighPass (left, right);
+    detector[1].processHighPass (left, right);
+    detector[2].processLowPass (left, right);
+    detector[3].processLowPass (left, right);
+    return std::max (std::abs (left), std::abs (right));
 }
 
 double TransientShaper::targetGainDb() const noexcept

@@ -32,6 +32,11 @@ public:
 
     void processSample (double& left, double& right) noexcept;
 
+    // The same as processSample() on every sample of the block. A block
+    // that starts neutral (attack, sustain and gain all 0) stays neutral
+    // and only feeds the envelopes, which is most of the time.
+    void processBlock (double* left, double* right, int numSamples) noexcept;
+
     // The detector's frequencies stay between 5 Hz and 0.49 times the sample
     // rate, where its filters remain stable.
     static double limitDetectorFrequency (double hz, double sampleRate) noexcept;
@@ -46,7 +51,9 @@ private:
     };
 
     void updateCoefficients() noexcept;
+    bool isNeutral() const noexcept { return settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0; }
     double detectLevel (double left, double right) noexcept;
+    void followLevel (double level) noexcept;
     double targetGainDb() const noexcept;
 
     double gainDb = 0.0;
@@ -54,8 +61,9 @@ private:
     double gainCoef = 0.0;
     std::array<EnvelopeFollower, 4> followers;
 
-    // Per channel: two high-pass sections, then two low-pass sections.
-    std::array<std::array<DetectorSection, 4>, 2> detector;
+    // Both channels side by side: two high-pass sections, then two low-pass
+    // sections.
+    std::array<StereoDetectorSection, 4> detector;
 
     TransientSettings settings;
 };
