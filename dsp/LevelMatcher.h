@@ -43,6 +43,17 @@ public:
     // signal and returns the linear gain for the processed pair.
     double process (double dryLeft, double dryRight, double processedLeft, double processedRight, bool enabled) noexcept;
 
+    // Disabled and back at exactly unity: process() would return 1 for
+    // every sample and only count them.
+    bool isIdle (bool enabled) const noexcept { return ! enabled && gainDb == 0.0 && previousGain == 1.0 && currentGain == 1.0; }
+
+    // What numSamples calls of process() do while isIdle().
+    void skipIdle (int numSamples) noexcept
+    {
+        running = false;
+        counter = (counter + numSamples % updateInterval) % updateInterval;
+    }
+
 private:
     struct BiquadState
     {

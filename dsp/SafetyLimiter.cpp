@@ -110,7 +110,26 @@ void SafetyLimiter::delay (double& left, double& right) noexcept
     right = delayRight[(size_t) delayIndex];
 }
 
+double SafetyLimiter::reductionDb (double gain) noexcept
+{
+    return gain >= 1.0 ? 0.0 : 20.0 * std::log10 (std::max (gain, 1.0e-9));
+}
+
 double SafetyLimiter::processSample (double& left, double& right, bool bypassed) noexcept
+{
+    return reductionDb (limitSample (left, right, bypassed));
+}
+
+double SafetyLimiter::processBlock (double* left, double* right, int numSamples, bool bypassed) noexcept
+{
+    double lowestGain = 1.0;
+    for (int i = 0; i < numSamples; ++i)
+        lowestGain = std::min (lowestGain, limitSample (left[i], right[i], bypassed));
+    return lowestGain;
+}
+
+// One stereo sample; returns the lower of the two gains applied.
+double SafetyLimiter::limitSample (double& left, double& right, bool bypassed) noexcept
 {
     const double quietLevel = quietRatio * ceiling;
 
@@ -141,7 +160,7 @@ double SafetyLimiter::processSample (double& left, double& right, bool bypassed)
         interpolators[1].appendWithoutEstimating ((float) right);
 
         delay (left, right);
-        return 0.0;
+        return 1.0;
     }
 
     onPlainPath = false;
@@ -196,5 +215,5 @@ double SafetyLimiter::processSample (double& left, double& right, bool bypassed)
     else
         settledCount = 0;
 
-    return finalGain >= 1.0 ? 0.0 : 20.0 * std::log10 (std::max (finalGain, 1.0e-9));
+    return finalGain;
 }

@@ -44,6 +44,17 @@ public:
     // dB: exactly 0 when none, negative otherwise.
     double processSample (double& left, double& right, bool bypassed) noexcept;
 
+    // processSample() on every sample of the block; returns the lowest
+    // gain applied (1 when none), which reductionDb() turns into the
+    // reduction processSample() would have reported for that sample. The
+    // logarithm is then taken once per block instead of once per sample.
+    double processBlock (double* left, double* right, int numSamples, bool bypassed) noexcept;
+
+    // A gain as the reduction processSample() reports: 0 at unity or above,
+    // negative below. Never decreasing in the gain, so the lowest gain of a
+    // block gives the lowest reduction.
+    static double reductionDb (double gain) noexcept;
+
     int latencySamples() const noexcept { return windowLength + estimatorDelay; }
 
     // True when the last processSample() call took the plain delay-line path.
@@ -53,6 +64,7 @@ private:
     static constexpr int32_t countLimit = 1 << 30;
 
     static int windowFor (double sampleRate, double lookaheadMs) noexcept;
+    double limitSample (double& left, double& right, bool bypassed) noexcept;
     void updateReleaseCoef() noexcept;
     void restartMinimums() noexcept;
     void delay (double& left, double& right) noexcept;

@@ -258,18 +258,49 @@ void StripEngine::routeBlock (double* left, double* right, int numSamples) noexc
     }
 }
 
+// The output pass in three sweeps over the block: trims, console and level
+// match; the limiter; the dry path. None of them reads what a later one
+// changes, so this gives what one sweep per sample would.
 StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right, int numSamples) noexcept
 {
-    double outputPeakLeft = 0.0, outputPeakRight = 0.0;
-    double limiterMinimumDb = 0.0;
+    runTrimConsoleAndMatch (left, right, numSamples);
 
+    const double lowestLimiterGain = limiter.processBlock (left, right, numSamples, params.safety == 0);
+    EngineMeters::lowerReduction (meters.limiterReductionDb, SafetyLimiter::reductionDb (lowestLimiterGain));
+
+    const auto peaks = mixDryPath (left, right, numSamples);
+    EngineMeters::raisePeak (meters.outputPeakLeft, peaks.left);
+    EngineMeters::raisePeak (meters.outputPeakRight, peaks.right);
+    return peaks;
+}
+
+void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSamples) noexcept
+{
     const double consoleTarget = switchTarget (params.console);
-    const double deltaTarget = switchTarget (params.delta);
-    const double bypassTarget = switchTarget (params.bypass);
     const bool wantDynamicsFirst = params.dynamicsBeforeEq != 0;
     const bool wantKeyOnly = params.scInternal != 0;
-    const bool safetyBypassed = params.safety == 0;
-    const int ringLength = static_cast<int> (dryDelayLeft.size());
+    const bool levelMatchOn = params.levelMatch != 0;
+    bool routingPending = wantDynamicsFirst != routeDynamicsFirst || wantKeyOnly != routeKeyOnly;
+
+    // Nothing moving, the console off and the matcher idle at unity: only
+    // the output trim is left, and the matcher only counts.
+    const bool quiet = outputGain == outputGainTarget && ! routingPending && routingFade == 1.0
+                    && consoleRamp == 0.0 && consoleTarget == 0.0 && currentDriveDb == params.driveDb
+                    && levelMatcher.isIdle (levelMatchOn);
+    if (quiet)
+    {
+        const double gain = routingFade * outputGain;
+        if (gain != 1.0)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                left[i] *= gain;
+                right[i] *= gain;
+            }
+        }
+        levelMatcher.skipIdle (numSamples);
+        return;
+    }
 
     // The block was routed before this pass. When the routing switches at a
     // sample inside it, the rest of the block still carries the old routing,
@@ -280,7 +311,6 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
     {
         stepGlide (outputGain, outputGainTarget, smoothingCoef);
 
-        const bool routingPending = wantDynamicsFirst != routeDynamicsFirst || wantKeyOnly != routeKeyOnly;
         if (! routingSwitchedInBlock)
             stepRamp (routingFade, routingPending ? 0.0 : 1.0, switchStep);
         if (routingPending && routingFade == 0.0)
@@ -288,6 +318,7 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
             routeDynamicsFirst = wantDynamicsFirst;
             routeKeyOnly = wantKeyOnly;
             routingSwitchedInBlock = true;
+            routingPending = false;
         }
 
         // The console stages start from clean memories whenever they are
@@ -314,17 +345,27 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
             r = busStage.process (1, r, 0.0, consoleRamp);
         }
 
-        const double dryL = dryLeft[(size_t) i], dryR = dryRight[(size_t) i];
-        const double matchGain = levelMatcher.process (dryL, dryR, l, r, params.levelMatch != 0);
-        l *= matchGain;
-        r *= matchGain;
+        const double matchGain = levelMatcher.process (dryLeft[(size_t) i], dryRight[(size_t) i], l, r, levelMatchOn);
+        left[i] = l * matchGain;
+        right[i] = r * matchGain;
+    }
+}
 
-        limiterMinimumDb = std::min (limiterMinimumDb, limiter.processSample (l, r, safetyBypassed));
+// The dry path: the raw input delayed by the latency, for delta and bypass.
+// Returns the block's output peaks.
+StripEngine::StereoPeaks StripEngine::mixDryPath (double* left, double* right, int numSamples) noexcept
+{
+    double outputPeakLeft = 0.0, outputPeakRight = 0.0;
+    const double deltaTarget = switchTarget (params.delta);
+    const double bypassTarget = switchTarget (params.bypass);
+    const int ringLength = static_cast<int> (dryDelayLeft.size());
 
+    for (int i = 0; i < numSamples; ++i)
+    {
         // Ring length is latency + 1, so the slot after the write position
         // holds the raw input from exactly one latency ago.
-        dryDelayLeft[(size_t) dryDelayIndex] = dryL;
-        dryDelayRight[(size_t) dryDelayIndex] = dryR;
+        dryDelayLeft[(size_t) dryDelayIndex] = dryLeft[(size_t) i];
+        dryDelayRight[(size_t) dryDelayIndex] = dryRight[(size_t) i];
         dryDelayIndex = dryDelayIndex + 1 == ringLength ? 0 : dryDelayIndex + 1;
         const double delayedL = dryDelayLeft[(size_t) dryDelayIndex];
         const double delayedR = dryDelayRight[(size_t) dryDelayIndex];
@@ -341,8 +382,8 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
         }
         else
         {
-            const double yl = l - deltaRamp * delayedL;
-            const double yr = r - deltaRamp * delayedR;
+            const double yl = left[i] - deltaRamp * delayedL;
+            const double yr = right[i] - deltaRamp * delayedR;
             left[i] = yl + (delayedL - yl) * bypassRamp;
             right[i] = yr + (delayedR - yr) * bypassRamp;
         }
@@ -350,10 +391,6 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
         outputPeakLeft = std::max (outputPeakLeft, std::abs (left[i]));
         outputPeakRight = std::max (outputPeakRight, std::abs (right[i]));
     }
-
-    EngineMeters::raisePeak (meters.outputPeakLeft, outputPeakLeft);
-    EngineMeters::raisePeak (meters.outputPeakRight, outputPeakRight);
-    EngineMeters::lowerReduction (meters.limiterReductionDb, limiterMinimumDb);
 
     return { outputPeakLeft, outputPeakRight };
 }

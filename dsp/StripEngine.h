@@ -52,6 +52,8 @@ private:
     };
 
     StereoPeaks runOutputPass (double* left, double* right, int numSamples) noexcept;
+    void runTrimConsoleAndMatch (double* left, double* right, int numSamples) noexcept;
+    StereoPeaks mixDryPath (double* left, double* right, int numSamples) noexcept;
     void clearConsoleMemories() noexcept;
 
     double sampleRate = 48000.0;
