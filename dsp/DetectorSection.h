@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,6 +25,13 @@ public:
     double processHighPass (double input) noexcept;
     double processLowPass (double input) noexcept;
 
+    struct Coefficients
+    {
+        double g, k, a1;
+    };
+
+    Coefficients coefficients() const noexcept { return { g, k, a1 }; }
+
 private:
     struct Outputs
     {
@@ -36,64 +47,114 @@ private:
     double ic2 = 0.0;
 };
 
-// Two DetectorSections with the same frequency, one per channel, run side by
-// side: the same arithmetic, bit for bit, with both channels in one SSE2
-// register where the processor has it.
-class StereoDetectorSection
+// The transient shaper's detector: per channel two high-pass sections and
+// then two low-pass sections, each a DetectorSection, for both channels side
+// by side. The arithmetic is DetectorSection's, bit for bit; with SSE2 (on
+// every x86-64 processor) both channels share one register.
+class StereoBandLimit
 {
 public:
-    void setFrequency (double hz, double sampleRate) noexcept;
+    void setFrequencies (double highPassHz, double lowPassHz, double sampleRate) noexcept;
     void reset() noexcept;
 
-    void processHighPass (double& left, double& right) noexcept
+    // The larger magnitude of the two band-limited channels.
+    double level (double left, double right) noexcept
     {
 #if defined(__SSE2__)
-        const __m128d x = _mm_set_pd (right, left);
-        const auto [bandPass, lowPass] = tick (x);
-        const __m128d y = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (_mm_set1_pd (k), bandPass)), lowPass);
-        store (y, left, right);
+        __m128d x = _mm_set_pd (right, left);
+        x = highPass (x, highPassCoefficients, state[0]);
+        x = highPass (x, highPassCoefficients, state[1]);
+        x = lowPass (x, lowPassCoefficients, state[2]);
+        x = lowPass (x, lowPassCoefficients, state[3]);
+        return largerMagnitude (x);
 #else
-        left = channels[0].processHighPass (left);
-        right = channels[1].processHighPass (right);
+        for (int c = 0; c < 2; ++c)
+        {
+            double& v = c == 0 ? left : right;
+            v = sections[c][0].processHighPass (v);
+            v = sections[c][1].processHighPass (v);
+            v = sections[c][2].processLowPass (v);
+            v = sections[c][3].processLowPass (v);
+        }
+        return std::max (std::abs (left), std::abs (right));
 #endif
     }
 
-    void processLowPass (double& left, double& right) noexcept
+    // level() for every sample of a block, handed to use (a callable taking
+    // the level). The states stay in registers for the whole block.
+    template <typename Use>
+    void levels (const double* left, const double* right, int numSamples, Use&& use) noexcept
     {
 #if defined(__SSE2__)
-        store (tick (_mm_set_pd (right, left)).lowPass, left, right);
+        auto local = state;
+        const auto hp = highPassCoefficients, lp = lowPassCoefficients;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            __m128d x = _mm_set_pd (right[i], left[i]);
+            x = highPass (x, hp, local[0]);
+            x = highPass (x, hp, local[1]);
+            x = lowPass (x, lp, local[2]);
+            x = lowPass (x, lp, local[3]);
+            use (largerMagnitude (x));
+        }
+        state = local;
 #else
-        left = channels[0].processLowPass (left);
-        right = channels[1].processLowPass (right);
+        for (int i = 0; i < numSamples; ++i)
+            use (level (left[i], right[i]));
 #endif
     }
 
 private:
 #if defined(__SSE2__)
-    struct Outputs
+    struct Coefficients
     {
-        __m128d bandPass, lowPass;
+        __m128d g, k, a1;
     };
 
-    Outputs tick (__m128d input) noexcept
+    struct State
     {
-        const __m128d gain = _mm_set1_pd (g);
-        const __m128d bandPass = _mm_mul_pd (_mm_set1_pd (a1), _mm_add_pd (ic1, _mm_mul_pd (gain, _mm_sub_pd (input, ic2))));
-        const __m128d lowPass = _mm_add_pd (ic2, _mm_mul_pd (gain, bandPass));
-        ic1 = _mm_sub_pd (_mm_add_pd (bandPass, bandPass), ic1);
-        ic2 = _mm_sub_pd (_mm_add_pd (lowPass, lowPass), ic2);
-        return { bandPass, lowPass };
+        __m128d ic1, ic2;
+    };
+
+    static Coefficients coefficientsFor (double hz, double sampleRate) noexcept;
+
+    // DetectorSection::tick, both channels at once; returns the band-pass.
+    static __m128d tick (__m128d input, const Coefficients& c, State& s, __m128d& lowPassOut) noexcept
+    {
+        const __m128d bandPass = _mm_mul_pd (c.a1, _mm_add_pd (s.ic1, _mm_mul_pd (c.g, _mm_sub_pd (input, s.ic2))));
+        const __m128d lowPassValue = _mm_add_pd (s.ic2, _mm_mul_pd (c.g, bandPass));
+        s.ic1 = _mm_sub_pd (_mm_add_pd (bandPass, bandPass), s.ic1);
+        s.ic2 = _mm_sub_pd (_mm_add_pd (lowPassValue, lowPassValue), s.ic2);
+        lowPassOut = lowPassValue;
+        return bandPass;
     }
 
-    static void store (__m128d pair, double& left, double& right) noexcept
+    static __m128d highPass (__m128d x, const Coefficients& c, State& s) noexcept
     {
-        _mm_store_sd (&left, pair);
-        _mm_storeh_pd (&right, pair);
+        __m128d lowPassValue;
+        const __m128d bandPass = tick (x, c, s, lowPassValue);
+        return _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (c.k, bandPass)), lowPassValue);
     }
 
-    double g = 0.0, k = 0.0, a1 = 1.0;
-    __m128d ic1 = _mm_setzero_pd(), ic2 = _mm_setzero_pd();
+    static __m128d lowPass (__m128d x, const Coefficients& c, State& s) noexcept
+    {
+        __m128d lowPassValue;
+        tick (x, c, s, lowPassValue);
+        return lowPassValue;
+    }
+
+    // std::max (|left|, |right|): the left unless the right is larger.
+    static double largerMagnitude (__m128d x) noexcept
+    {
+        const __m128d magnitudes = _mm_andnot_pd (_mm_set1_pd (-0.0), x);
+        const double l = _mm_cvtsd_f64 (magnitudes);
+        const double r = _mm_cvtsd_f64 (_mm_unpackhi_pd (magnitudes, magnitudes));
+        return l < r ? r : l;
+    }
+
+    Coefficients highPassCoefficients {}, lowPassCoefficients {};
+    std::array<State, 4> state {};
 #else
-    DetectorSection channels[2];
+    DetectorSection sections[2][4];
 #endif
 };

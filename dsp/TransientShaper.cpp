@@ -51,8 +51,7 @@ void TransientShaper::prepare (double newSampleRate)
 
 void TransientShaper::reset() noexcept
 {
-    for (auto& section : detector)
-        section.reset();
+    detector.reset();
 
     for (auto& follower : followers)
         follower.reset();
@@ -88,23 +87,24 @@ void TransientShaper::updateCoefficients() noexcept
     const double highPassHz = limitDetectorFrequency (settings.detectHpHz, sampleRate);
     const double lowPassHz = limitDetectorFrequency (settings.detectLpHz, sampleRate);
 
-    detector[0].setFrequency (highPassHz, sampleRate);
-    detector[1].setFrequency (highPassHz, sampleRate);
-    detector[2].setFrequency (lowPassHz, sampleRate);
-    detector[3].setFrequency (lowPassHz, sampleRate);
+    detector.setFrequencies (highPassHz, lowPassHz, sampleRate);
 }
 
 void TransientShaper::processBlock (double* left, double* right, int numSamples) noexcept
 {
     if (isNeutral())
     {
-        for (int i = 0; i < numSamples; ++i)
-            followLevel (detectLevel (left[i], right[i]));
+        followBlock (left, right, numSamples);
         return;
     }
 
     for (int i = 0; i < numSamples; ++i)
         processSample (left[i], right[i]);
+}
+
+void TransientShaper::followBlock (const double* left, const double* right, int numSamples) noexcept
+{
+    detector.levels (left, right, numSamples, [this] (double level) { followLevel (level); });
 }
 
 void TransientShaper::followLevel (double level) noexcept
@@ -137,11 +137,7 @@ double TransientShaper::detectLevel (double left, double right) noexcept
 {
     // A fourth-order band limit per channel, so rumble or hiss outside the
     // focus range does not trigger the envelopes.
-    detector[0].processHighPass (left, right);
-    detector[1].processHighPass (left, right);
-    detector[2].processLowPass (left, right);
-    detector[3].processLowPass (left, right);
-    return std::max (std::abs (left), std::abs (right));
+    return detector.level (left, right);
 }
 
 double TransientShaper::targetGainDb() const noexcept

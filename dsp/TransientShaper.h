@@ -54,6 +54,7 @@ private:
     bool isNeutral() const noexcept { return settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0; }
     double detectLevel (double left, double right) noexcept;
     void followLevel (double level) noexcept;
+    void followBlock (const double* left, const double* right, int numSamples) noexcept;
     double targetGainDb() const noexcept;
 
     double gainDb = 0.0;
@@ -61,9 +62,7 @@ private:
     double gainCoef = 0.0;
     std::array<EnvelopeFollower, 4> followers;
 
-    // Both channels side by side: two high-pass sections, then two low-pass
-    // sections.
-    std::array<StereoDetectorSection, 4> detector;
+    StereoBandLimit detector;
 
     TransientSettings settings;
 };
