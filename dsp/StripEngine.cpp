@@ -79,6 +79,8 @@ void StripEngine::prepare (double newSampleRate, int newMaxBlockSize)
     keyRight.assign (blockLength, 0.0);
     dryLeft.assign (blockLength, 0.0);
     dryRight.assign (blockLength, 0.0);
+    delayedLeft.assign (blockLength, 0.0);
+    delayedRight.assign (blockLength, 0.0);
 
     switchStep = 1.0 / (0.005 * sampleRate);
     smoothingCoef = 1.0 - std::exp (-1.0 / (0.02 * sampleRate));
@@ -187,41 +189,12 @@ void StripEngine::process (double* left, double* right, int numSamples) noexcept
     }
     silentSamples = silent ? silentSamples + numSamples : 0;
 
-    // Input pass: keep the raw block for the dry path, then trim, polarity
-    // and mono. Mono feeds the left channel to the right; the left is never
-    // changed by it.
-    double inputPeakLeft = 0.0, inputPeakRight = 0.0;
-    const double polarityTarget = params.polarity != 0 ? -1.0 : 1.0;
-    const double monoTarget = switchTarget (params.mono);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        dryLeft[(size_t) i] = left[i];
-        dryRight[(size_t) i] = right[i];
-        inputPeakLeft = std::max (inputPeakLeft, std::abs (left[i]));
-        inputPeakRight = std::max (inputPeakRight, std::abs (right[i]));
-
-        stepGlide (inputGain, inputGainTarget, smoothingCoef);
-        stepRamp (polarityRamp, polarityTarget, 2.0 * switchStep);
-        stepRamp (monoRamp, monoTarget, switchStep);
-
-        const double g = inputGain * polarityRamp;
-        const double l = g * left[i];
-        double r = g * right[i];
-        if (monoRamp == 1.0)
-            r = l;
-        else
-            r += (l - r) * monoRamp;
-
-        left[i] = l;
-        right[i] = r;
-    }
-
+    const auto inputPeaks = runInputPass (left, right, numSamples);
     routeBlock (left, right, numSamples);
     const auto outputPeaks = runOutputPass (left, right, numSamples);
 
-    EngineMeters::raisePeak (meters.inputPeakLeft, inputPeakLeft);
-    EngineMeters::raisePeak (meters.inputPeakRight, inputPeakRight);
+    EngineMeters::raisePeak (meters.inputPeakLeft, inputPeaks.left);
+    EngineMeters::raisePeak (meters.inputPeakRight, inputPeaks.right);
     meters.countBlock();
 
     // One second of exact digital silence in, and nothing audible left on
@@ -233,6 +206,55 @@ void StripEngine::process (double* left, double* right, int numSamples) noexcept
         std::fill (left, left + numSamples, 0.0);
         std::fill (right, right + numSamples, 0.0);
     }
+}
+
+// Keeps the raw block for the dry path, then applies the input trim,
+// polarity and mono. Mono feeds the left channel to the right; the left is
+// never changed by it. Returns the raw block's peaks.
+StripEngine::StereoPeaks StripEngine::runInputPass (double* left, double* right, int numSamples) noexcept
+{
+    std::copy (left, left + numSamples, dryLeft.begin());
+    std::copy (right, right + numSamples, dryRight.begin());
+
+    double peakLeft = 0.0, peakRight = 0.0;
+    const double polarityTarget = params.polarity != 0 ? -1.0 : 1.0;
+    const double monoTarget = switchTarget (params.mono);
+
+    const auto applyTrims = [] (double& l, double& r, double gain, double mono) noexcept
+    {
+        l *= gain;
+        r *= gain;
+        if (mono == 1.0)
+            r = l;
+        else
+            r += (l - r) * mono;
+    };
+
+    // With the trim, the polarity and mono at rest their steps change
+    // nothing, and the loop needs none of them.
+    if (inputGain == inputGainTarget && polarityRamp == polarityTarget && monoRamp == monoTarget)
+    {
+        const double gain = inputGain * polarityRamp;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            peakLeft = std::max (peakLeft, std::abs (left[i]));
+            peakRight = std::max (peakRight, std::abs (right[i]));
+            applyTrims (left[i], right[i], gain, monoRamp);
+        }
+        return { peakLeft, peakRight };
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        peakLeft = std::max (peakLeft, std::abs (left[i]));
+        peakRight = std::max (peakRight, std::abs (right[i]));
+
+        stepGlide (inputGain, inputGainTarget, smoothingCoef);
+        stepRamp (polarityRamp, polarityTarget, 2.0 * switchStep);
+        stepRamp (monoRamp, monoTarget, switchStep);
+        applyTrims (left[i], right[i], inputGain * polarityRamp, monoRamp);
+    }
+    return { peakLeft, peakRight };
 }
 
 void StripEngine::routeBlock (double* left, double* right, int numSamples) noexcept
@@ -355,20 +377,19 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
 // Returns the block's output peaks.
 StripEngine::StereoPeaks StripEngine::mixDryPath (double* left, double* right, int numSamples) noexcept
 {
+    delayDryBlock (dryLeft.data(), dryDelayLeft, delayedLeft.data(), numSamples);
+    delayDryBlock (dryRight.data(), dryDelayRight, delayedRight.data(), numSamples);
+    const int ringLength = static_cast<int> (dryDelayLeft.size());
+    dryDelayIndex = (int) ((dryDelayIndex + (int64_t) numSamples) % ringLength);
+
     double outputPeakLeft = 0.0, outputPeakRight = 0.0;
     const double deltaTarget = switchTarget (params.delta);
     const double bypassTarget = switchTarget (params.bypass);
-    const int ringLength = static_cast<int> (dryDelayLeft.size());
 
     for (int i = 0; i < numSamples; ++i)
     {
-        // Ring length is latency + 1, so the slot after the write position
-        // holds the raw input from exactly one latency ago.
-        dryDelayLeft[(size_t) dryDelayIndex] = dryLeft[(size_t) i];
-        dryDelayRight[(size_t) dryDelayIndex] = dryRight[(size_t) i];
-        dryDelayIndex = dryDelayIndex + 1 == ringLength ? 0 : dryDelayIndex + 1;
-        const double delayedL = dryDelayLeft[(size_t) dryDelayIndex];
-        const double delayedR = dryDelayRight[(size_t) dryDelayIndex];
+        const double delayedL = delayedLeft[(size_t) i];
+        const double delayedR = delayedRight[(size_t) i];
 
         stepRamp (deltaRamp, deltaTarget, switchStep);
         stepRamp (bypassRamp, bypassTarget, switchStep);
@@ -393,6 +414,32 @@ StripEngine::StereoPeaks StripEngine::mixDryPath (double* left, double* right, i
     }
 
     return { outputPeakLeft, outputPeakRight };
+}
+
+// One channel of the dry delay for a whole block, as if each sample were
+// written at the ring's position and the sample one position further read
+// back: with the ring one longer than the latency, that is the raw input of
+// exactly one latency ago. Copies runs instead of stepping sample by
+// sample; the caller then moves the position on by the block's length.
+void StripEngine::delayDryBlock (const double* dry, std::vector<double>& ring, double* delayed, int numSamples) const noexcept
+{
+    const int ringLength = static_cast<int> (ring.size());
+
+    // The first ringLength - 1 outputs come from the ring as it stands,
+    // starting one after the position; later ones from this block's input.
+    const int fromRing = std::min (numSamples, ringLength - 1);
+    for (int i = 0, pos = dryDelayIndex + 1; i < fromRing; ++i, ++pos)
+        delayed[i] = ring[(size_t) (pos >= ringLength ? pos - ringLength : pos)];
+    std::copy (dry, dry + (numSamples - fromRing), delayed + fromRing);
+
+    // Only the last ringLength inputs of the block stay in the ring.
+    const int kept = std::min (numSamples, ringLength);
+    int pos = (int) ((dryDelayIndex + (int64_t) (numSamples - kept)) % ringLength);
+    for (int i = numSamples - kept; i < numSamples; ++i)
+    {
+        ring[(size_t) pos] = dry[i];
+        pos = pos + 1 == ringLength ? 0 : pos + 1;
+    }
 }
 
 // Each stage runs over the whole block before the next one starts. A stage's

@@ -51,9 +51,11 @@ private:
         double left, right;
     };
 
+    StereoPeaks runInputPass (double* left, double* right, int numSamples) noexcept;
     StereoPeaks runOutputPass (double* left, double* right, int numSamples) noexcept;
     void runTrimConsoleAndMatch (double* left, double* right, int numSamples) noexcept;
     StereoPeaks mixDryPath (double* left, double* right, int numSamples) noexcept;
+    void delayDryBlock (const double* dry, std::vector<double>& ring, double* delayed, int numSamples) const noexcept;
     void clearConsoleMemories() noexcept;
 
     double sampleRate = 48000.0;
@@ -88,6 +90,7 @@ private:
     std::vector<double> dryDelayLeft, dryDelayRight;
     std::vector<double> keyLeft, keyRight;
     std::vector<double> dryLeft, dryRight;
+    std::vector<double> delayedLeft, delayedRight; // the dry block one latency late
 
     StripParams params;
 };
