@@ -102,14 +102,6 @@ float PeakInterpolator::estimatePeak (float x) noexcept
     return peak;
 }
 
-void PeakInterpolator::appendWithoutEstimating (float x) noexcept
-{
-    if (halfBand)
-        appendToHistory (x);
-    else
-        appendToWindow (x);
-}
-
 void PeakInterpolator::rebuildWindow() noexcept
 {
     y1 = 0.0f;
@@ -131,20 +123,6 @@ void PeakInterpolator::rebuildWindow() noexcept
         appendToWindow (span[kernelLength / 2 - 1]);
         appendToWindow (floatDot::dot<kernelLength> (halfKernel.data(), span));
     }
-}
-
-void PeakInterpolator::appendToHistory (float x) noexcept
-{
-    history[(size_t) historyPos] = x;
-    history[(size_t) (historyPos + historyLength)] = x;
-    historyPos = historyPos + 1 == historyLength ? 0 : historyPos + 1;
-}
-
-void PeakInterpolator::appendToWindow (float x) noexcept
-{
-    window[(size_t) windowPos] = x;
-    window[(size_t) (windowPos + windowLength)] = x;
-    windowPos = windowPos + 1 == windowLength ? 0 : windowPos + 1;
 }
 
 void PeakInterpolator::pushStreamValue (float x, float& peak) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Estimates the true (inter-sample) peak of one channel, one input sample at a
@@ -38,7 +39,13 @@ public:
 
     // Keeps the history current while the caller is not estimating, so that
     // rebuildWindow() can later pick up where the signal is.
-    void appendWithoutEstimating (float x) noexcept;
+    void appendWithoutEstimating (float x) noexcept
+    {
+        if (halfBand)
+            appendToHistory (x);
+        else
+            appendToWindow (x);
+    }
 
     // Refills the estimator window from the history after a stretch of
     // appendWithoutEstimating(), and forgets the tracker's last values.
@@ -59,8 +66,19 @@ private:
     static_assert (maxFactor - 1 <= 4);
     static constexpr int32_t countLimit = 1 << 30;
 
-    void appendToHistory (float x) noexcept;
-    void appendToWindow (float x) noexcept;
+    void appendToHistory (float x) noexcept
+    {
+        history[(std::size_t) historyPos] = x;
+        history[(std::size_t) (historyPos + historyLength)] = x;
+        historyPos = historyPos + 1 == historyLength ? 0 : historyPos + 1;
+    }
+
+    void appendToWindow (float x) noexcept
+    {
+        window[(std::size_t) windowPos] = x;
+        window[(std::size_t) (windowPos + windowLength)] = x;
+        windowPos = windowPos + 1 == windowLength ? 0 : windowPos + 1;
+    }
     float halfSampleEndingAt (int samplesBack) const noexcept;
     void pushStreamValue (float x, float& peak) noexcept;
     void track (float v, float& peak) noexcept;

@@ -99,17 +99,6 @@ void SafetyLimiter::restartMinimums() noexcept
         minimum.restart();
 }
 
-void SafetyLimiter::delay (double& left, double& right) noexcept
-{
-    delayLeft[(size_t) delayIndex] = left;
-    delayRight[(size_t) delayIndex] = right;
-
-    delayIndex = delayIndex + 1 == (int) delayLeft.size() ? 0 : delayIndex + 1;
-
-    left = delayLeft[(size_t) delayIndex];
-    right = delayRight[(size_t) delayIndex];
-}
-
 double SafetyLimiter::reductionDb (double gain) noexcept
 {
     return gain >= 1.0 ? 0.0 : 20.0 * std::log10 (std::max (gain, 1.0e-9));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,7 +68,16 @@ private:
     double limitSample (double& left, double& right, bool bypassed) noexcept;
     void updateReleaseCoef() noexcept;
     void restartMinimums() noexcept;
-    void delay (double& left, double& right) noexcept;
+    void delay (double& left, double& right) noexcept
+    {
+        delayLeft[(std::size_t) delayIndex] = left;
+        delayRight[(std::size_t) delayIndex] = right;
+
+        delayIndex = delayIndex + 1 == (int) delayLeft.size() ? 0 : delayIndex + 1;
+
+        left = delayLeft[(std::size_t) delayIndex];
+        right = delayRight[(std::size_t) delayIndex];
+    }
 
     // The defaults are what the default settings give.
     LimiterSettings settings;

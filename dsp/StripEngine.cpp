@@ -386,13 +386,19 @@ StripEngine::StereoPeaks StripEngine::mixDryPath (double* left, double* right, i
     const double deltaTarget = switchTarget (params.delta);
     const double bypassTarget = switchTarget (params.bypass);
 
+    // Ramps at rest take no steps.
+    const bool rampsMove = deltaRamp != deltaTarget || bypassRamp != bypassTarget;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const double delayedL = delayedLeft[(size_t) i];
         const double delayedR = delayedRight[(size_t) i];
 
-        stepRamp (deltaRamp, deltaTarget, switchStep);
-        stepRamp (bypassRamp, bypassTarget, switchStep);
+        if (rampsMove)
+        {
+            stepRamp (deltaRamp, deltaTarget, switchStep);
+            stepRamp (bypassRamp, bypassTarget, switchStep);
+        }
 
         // Fully bypassed, the output is the delayed input bit for bit, so a
         // null test against the dry track cancels completely.

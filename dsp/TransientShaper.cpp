@@ -107,12 +107,6 @@ void TransientShaper::followBlock (const double* left, const double* right, int 
     detector.levels (left, right, numSamples, [this] (double level) { followLevel (level); });
 }
 
-void TransientShaper::followLevel (double level) noexcept
-{
-    for (auto& follower : followers)
-        follower.process (level);
-}
-
 void TransientShaper::processSample (double& left, double& right) noexcept
 {
     followLevel (detectLevel (left, right));

@@ -53,7 +53,12 @@ private:
     void updateCoefficients() noexcept;
     bool isNeutral() const noexcept { return settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0; }
     double detectLevel (double left, double right) noexcept;
-    void followLevel (double level) noexcept;
+    void followLevel (double level) noexcept
+    {
+        for (auto& follower : followers)
+            follower.process (level);
+    }
+
     void followBlock (const double* left, const double* right, int numSamples) noexcept;
     double targetGainDb() const noexcept;
 
