@@ -33,10 +33,20 @@ inline float reference (const float* a, const float* b, int n) noexcept
 template <int length>
 inline __m128 partialSums (const float* a, const float* b) noexcept
 {
-    static_assert (length % 4 == 0);
+    static_assert (length % 16 == 0);
+    const auto product = [a, b] (int i) { return _mm_mul_ps (_mm_loadu_ps (a + i), _mm_loadu_ps (b + i)); };
+
+    // Four products per round, still added to the sums in order: -O2 does
+    // not unroll by itself, and the loop's own count would cost a quarter
+    // as much again as the arithmetic.
     __m128 sums = _mm_setzero_ps();
-    for (int i = 0; i < length; i += 4)
-        sums = _mm_add_ps (sums, _mm_mul_ps (_mm_loadu_ps (a + i), _mm_loadu_ps (b + i)));
+    for (int i = 0; i < length; i += 16)
+    {
+        sums = _mm_add_ps (sums, product (i));
+        sums = _mm_add_ps (sums, product (i + 4));
+        sums = _mm_add_ps (sums, product (i + 8));
+        sums = _mm_add_ps (sums, product (i + 12));
+    }
     return sums;
 }
 #endif
