@@ -46,6 +46,17 @@ private:
     bool open = false;
     GateSettings settings;
 
+    // A threshold in dB as linear levels: below surelyBelow a level is
+    // certainly under the threshold, above surelyAbove certainly over it.
+    struct LinearBounds
+    {
+        double surelyBelow = 0.0, surelyAbove = 0.0;
+
+        static LinearBounds around (double thresholdDb) noexcept;
+    };
+
+    LinearBounds openAbove, closeBelow;
+
     // The linear factor of the last gain, so a gate that sits closed does not
     // pay for an exponential every sample.
     double cachedGainDb = 0.0;
