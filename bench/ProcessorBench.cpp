@@ -89,12 +89,15 @@ struct Automation
 struct ProcessorRig
 {
     std::unique_ptr<TorvelAudioProcessor> processor = std::make_unique<TorvelAudioProcessor>();
-    bench::StereoSignal source = bench::makePhrases (bench::defaultRate);
+    bench::StereoSignal source;
     juce::AudioBuffer<float> buffer { 2, hostBlockSize };
     juce::MidiBuffer midi;
     size_t offset = 0;
 
-    ProcessorRig() { processor->prepareToPlay (bench::defaultRate, hostBlockSize); }
+    explicit ProcessorRig (bench::StereoSignal signal) : source (std::move (signal))
+    {
+        processor->prepareToPlay (bench::defaultRate, hostBlockSize);
+    }
 
     void runBlock()
     {
@@ -108,9 +111,11 @@ struct ProcessorRig
     }
 };
 
+// The engine's default scenario: default parameters, a tone in noise well
+// below the limiter's ceiling.
 void BM_ProcessBlockDefault (benchmark::State& state)
 {
-    ProcessorRig rig;
+    ProcessorRig rig (bench::makeToneInNoise (0.3, bench::defaultRate));
     for (auto _ : state)
         rig.runBlock();
     reportPerFrame (state, bench::defaultRate);
@@ -118,7 +123,7 @@ void BM_ProcessBlockDefault (benchmark::State& state)
 
 void BM_ProcessBlockAllStagesAutomated (benchmark::State& state)
 {
-    ProcessorRig rig;
+    ProcessorRig rig (bench::makePhrases (bench::defaultRate));
     switchAllStagesOn (*rig.processor);
     Automation automation (*rig.processor);
 
