@@ -94,23 +94,27 @@ void TransientShaper::processBlock (double* left, double* right, int numSamples)
 {
     if (isNeutral())
     {
-        followBlock (left, right, numSamples);
+        detector.levels (left, right, numSamples, [this] (double level) { followLevel (level); });
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        processSample (left[i], right[i]);
-}
-
-void TransientShaper::followBlock (const double* left, const double* right, int numSamples) noexcept
-{
-    detector.levels (left, right, numSamples, [this] (double level) { followLevel (level); });
+    // The detector reads each sample before the gain changes it.
+    int i = 0;
+    detector.levels (left, right, numSamples, [&] (double level) {
+        followLevel (level);
+        applyGain (left[i], right[i]);
+        ++i;
+    });
 }
 
 void TransientShaper::processSample (double& left, double& right) noexcept
 {
     followLevel (detectLevel (left, right));
+    applyGain (left, right);
+}
 
+void TransientShaper::applyGain (double& left, double& right) noexcept
+{
     if (isNeutral())
         return;
 

@@ -59,7 +59,7 @@ private:
             follower.process (level);
     }
 
-    void followBlock (const double* left, const double* right, int numSamples) noexcept;
+    void applyGain (double& left, double& right) noexcept;
     double targetGainDb() const noexcept;
 
     double gainDb = 0.0;
