@@ -18,35 +18,6 @@ constexpr double makeupReferenceDb = -8.0;
 constexpr double makeupShare = 0.6;
 } // namespace
 
-double CompressorParams::staticGainDb (double inputDb) const noexcept
-{
-    const double overDb = inputDb - thresholdDb;
-    const double slopeAbove = 1.0 / ratio - 1.0;
-
-    if (2.0 * overDb <= -kneeDb)
-        return 0.0;
-
-    if (2.0 * overDb >= kneeDb)
-        return slopeAbove * overDb;
-
-    const double intoKnee = overDb + 0.5 * kneeDb;
-    return intoKnee * intoKnee * slopeAbove / (2.0 * kneeDb);
-}
-
-double CompressorParams::staticSlope (double inputDb) const noexcept
-{
-    const double overDb = inputDb - thresholdDb;
-    const double slopeAbove = 1.0 / ratio - 1.0;
-
-    if (2.0 * overDb <= -kneeDb)
-        return 0.0;
-
-    if (2.0 * overDb >= kneeDb)
-        return slopeAbove;
-
-    return (overDb + 0.5 * kneeDb) * slopeAbove / kneeDb;
-}
-
 CompressorParams makeCompressorParams (const CompressorSettings& settings) noexcept
 {
     CompressorParams p;

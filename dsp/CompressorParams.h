@@ -22,11 +22,37 @@ struct CompressorParams
 
     // Gain in dB (0 or below) that a steady input level in dB receives: a
     // soft knee of kneeDb centred on the threshold, then 1:ratio above it.
-    double staticGainDb (double inputDb) const noexcept;
+    // Inline, as the compressor's level solve calls it every sample.
+    double staticGainDb (double inputDb) const noexcept
+    {
+        const double overDb = inputDb - thresholdDb;
+        const double slopeAbove = 1.0 / ratio - 1.0;
+
+        if (2.0 * overDb <= -kneeDb)
+            return 0.0;
+
+        if (2.0 * overDb >= kneeDb)
+            return slopeAbove * overDb;
+
+        const double intoKnee = overDb + 0.5 * kneeDb;
+        return intoKnee * intoKnee * slopeAbove / (2.0 * kneeDb);
+    }
 
     // Derivative of staticGainDb with respect to the input level: 0 below
     // the knee, 1/ratio - 1 above it.
-    double staticSlope (double inputDb) const noexcept;
+    double staticSlope (double inputDb) const noexcept
+    {
+        const double overDb = inputDb - thresholdDb;
+        const double slopeAbove = 1.0 / ratio - 1.0;
+
+        if (2.0 * overDb <= -kneeDb)
+            return 0.0;
+
+        if (2.0 * overDb >= kneeDb)
+            return slopeAbove;
+
+        return (overDb + 0.5 * kneeDb) * slopeAbove / kneeDb;
+    }
 };
 
 // Pure; ignores the settings' enabled switch, which is the engine's business.

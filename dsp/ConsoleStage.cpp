@@ -8,19 +8,11 @@ namespace
 // for our purposes and avoids the cancellation of ln(cosh(u)) - u^2 / 2.
 constexpr double seriesLimit = 0.1;
 
-// Steps smaller than this would divide a rounding error by a tiny number;
-// the residual at the midpoint is the limit of the average there.
-constexpr double smallestStep = 1.0e-6;
-
 // The level that passes at unity gain: 0.125 = 1 / 8.
 constexpr double unityLevel = 0.125;
 
 constexpr double ln2 = 0.693147180559945309417;
 
-inline double residual (double x, double k) noexcept
-{
-    return std::tanh (k * x) / k - x;
-}
 } // namespace
 
 double ConsoleStage::residualAntiderivative (double x, double k) noexcept
@@ -47,17 +39,6 @@ double ConsoleStage::residualAntiderivative (double x, double k) noexcept
     return (std::log1p (std::exp (-2.0 * u)) + u - ln2) / k2 - x * x / 2.0;
 }
 
-double ConsoleStage::process (int channel, double x, double driveDb, double blend) noexcept
-{
-    if (driveDb != cachedDriveDb)
-        updateDrive (driveDb);
-
-    auto& memory = memories[(size_t) (channel & 1)];
-    const double y = averagedResidual (memory, x);
-    const double saturated = (y + x) * norm;
-    return x + (saturated - x) * blend;
-}
-
 void ConsoleStage::clear() noexcept
 {
     memories.fill (ChannelMemory {});
@@ -68,36 +49,4 @@ void ConsoleStage::updateDrive (double driveDb) noexcept
     cachedDriveDb = driveDb;
     k = std::pow (10.0, driveDb / 20.0) * baseDrive;
     norm = (k * unityLevel) / std::tanh (k * unityLevel);
-}
-
-// The residual averaged over the step from the previous sample to x, and
-// the memory moved on to x.
-double ConsoleStage::averagedResidual (ChannelMemory& memory, double x) const noexcept
-{
-    const double f = residualAntiderivative (x, k);
-    double y;
-
-    if (! memory.valid)
-    {
-        y = residual (x, k);
-    }
-    else
-    {
-        const double delta = x - memory.prevX;
-        if (std::abs (delta) > smallestStep)
-        {
-            // While the drive glides, the previous sample's anti-derivative
-            // must be taken at the current drive, or the difference would
-            // mix two curves.
-            const double previousF = memory.prevK == k ? memory.prevF : residualAntiderivative (memory.prevX, k);
-            y = (f - previousF) / delta;
-        }
-        else
-        {
-            y = residual ((x + memory.prevX) * 0.5, k);
-        }
-    }
-
-    memory = { x, f, k, true };
-    return y;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 
 // Console saturation: a symmetric tanh curve, normalised so that a level of
 // 0.125 (-18 dBFS) passes at unity gain whatever the drive. Quieter signals
@@ -20,7 +22,17 @@ public:
 
     // Saturates one sample of the given channel (0 or 1) and blends the
     // result with the input: blend 0 returns the input, 1 the saturated value.
-    double process (int channel, double sample, double driveDb, double blend) noexcept;
+    // Inline, as the engine calls it four times per stereo sample.
+    double process (int channel, double x, double driveDb, double blend) noexcept
+    {
+        if (driveDb != cachedDriveDb)
+            updateDrive (driveDb);
+
+        auto& memory = memories[(std::size_t) (channel & 1)];
+        const double y = averagedResidual (memory, x);
+        const double saturated = (y + x) * norm;
+        return x + (saturated - x) * blend;
+    }
 
     // Forgets the previous samples, so the next one starts a fresh step.
     void clear() noexcept;
@@ -38,8 +50,45 @@ private:
     // ln(cosh(k x)) / k^2 - x^2 / 2, computed without cancellation.
     static double residualAntiderivative (double x, double k) noexcept;
 
+    static double residual (double x, double k) noexcept { return std::tanh (k * x) / k - x; }
+
     void updateDrive (double driveDb) noexcept;
-    double averagedResidual (ChannelMemory& memory, double x) const noexcept;
+
+    // The residual averaged over the step from the previous sample to x, and
+    // the memory moved on to x.
+    double averagedResidual (ChannelMemory& memory, double x) const noexcept
+    {
+        // Steps smaller than this would divide a rounding error by a tiny
+        // number; the residual at the midpoint is the limit of the average.
+        constexpr double smallestStep = 1.0e-6;
+
+        const double f = residualAntiderivative (x, k);
+        double y;
+
+        if (! memory.valid)
+        {
+            y = residual (x, k);
+        }
+        else
+        {
+            const double delta = x - memory.prevX;
+            if (std::abs (delta) > smallestStep)
+            {
+                // While the drive glides, the previous sample's anti-derivative
+                // must be taken at the current drive, or the difference would
+                // mix two curves.
+                const double previousF = memory.prevK == k ? memory.prevF : residualAntiderivative (memory.prevX, k);
+                y = (f - previousF) / delta;
+            }
+            else
+            {
+                y = residual ((x + memory.prevX) * 0.5, k);
+            }
+        }
+
+        memory = { x, f, k, true };
+        return y;
+    }
 
     double baseDrive;
     double cachedDriveDb = 1.0e9; // no drive yet: the first call computes k

@@ -17,20 +17,3 @@ void EnvelopeFollower::reset() noexcept
     env = 0.0;
     holdCounter = 0;
 }
-
-void EnvelopeFollower::process (double input) noexcept
-{
-    if (input > env)
-    {
-        holdCounter = holdLength;
-        env = input + (env - input) * attackCoef;
-    }
-    else if (holdCounter > 0)
-    {
-        --holdCounter;
-    }
-    else
-    {
-        env = input + (env - input) * releaseCoef;
-    }
-}

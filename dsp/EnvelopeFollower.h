@@ -12,7 +12,23 @@ public:
 
     void reset() noexcept;
 
-    void process (double input) noexcept;
+    // Inline: the transient shaper runs four of these on every sample.
+    void process (double input) noexcept
+    {
+        if (input > env)
+        {
+            holdCounter = holdLength;
+            env = input + (env - input) * attackCoef;
+        }
+        else if (holdCounter > 0)
+        {
+            --holdCounter;
+        }
+        else
+        {
+            env = input + (env - input) * releaseCoef;
+        }
+    }
 
     double getEnvelope() const noexcept { return env; }
 

@@ -1,30 +1,118 @@
 #include "FilterBank.h"
 
+#include "SampleScan.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
     constexpr double glideTimeConstantSeconds = 0.02;
-    constexpr double crossfadeSeconds = 0.01;
 
-    // Replaces every infinite or not-a-number sample with 0 and says whether
-    // there was one.
-    bool zeroNonFinite (double* samples, int numSamples) noexcept
+    // The sections of several cascades, run in series on both channels one
+    // sample at a time. The arithmetic per section is BiquadCascade's,
+    // bit for bit; with SSE2 the two channels share one register.
+    class SectionChain
     {
-        bool found = false;
+    public:
+        void clear() noexcept { count = 0; }
 
-        for (int i = 0; i < numSamples; ++i)
+        void add (BiquadCascade& cascade) noexcept
         {
-            if (! std::isfinite (samples[i]))
-            {
-                samples[i] = 0.0;
-                found = true;
-            }
+            if (! cascade.active)
+                return;
+
+            for (int k = 0; k < cascade.sectionCount; ++k)
+                links[(size_t) count++] = { &cascade.sections[(size_t) k], &cascade.state[0][(size_t) k], &cascade.state[1][(size_t) k] };
         }
 
-        return found;
-    }
+        void process (double* left, double* right, int numSamples) noexcept
+        {
+            if (count == 0)
+                return;
+#if defined(__SSE2__)
+            struct Section
+            {
+                __m128d b0, b1, b2, a1, a2, s1, s2;
+            };
+            std::array<Section, maxLinks> sections;
+
+            for (int k = 0; k < count; ++k)
+            {
+                const auto& link = links[(size_t) k];
+                const auto& c = *link.coefficients;
+                sections[(size_t) k] = { _mm_set1_pd (c.b0), _mm_set1_pd (c.b1), _mm_set1_pd (c.b2), _mm_set1_pd (c.a1), _mm_set1_pd (c.a2),
+                                         _mm_set_pd ((*link.right)[0], (*link.left)[0]), _mm_set_pd ((*link.right)[1], (*link.left)[1]) };
+            }
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                __m128d x = _mm_set_pd (right[i], left[i]);
+
+                for (int k = 0; k < count; ++k)
+                {
+                    auto& s = sections[(size_t) k];
+                    const __m128d y = _mm_add_pd (_mm_mul_pd (s.b0, x), s.s1);
+                    s.s1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (s.b1, x), _mm_mul_pd (s.a1, y)), s.s2);
+                    s.s2 = _mm_sub_pd (_mm_mul_pd (s.b2, x), _mm_mul_pd (s.a2, y));
+                    x = y;
+                }
+
+                _mm_store_sd (left + i, x);
+                _mm_storeh_pd (right + i, x);
+            }
+
+            for (int k = 0; k < count; ++k)
+            {
+                const auto& s = sections[(size_t) k];
+                auto& link = links[(size_t) k];
+                _mm_store_sd (&(*link.left)[0], s.s1);
+                _mm_storeh_pd (&(*link.right)[0], s.s1);
+                _mm_store_sd (&(*link.left)[1], s.s2);
+                _mm_storeh_pd (&(*link.right)[1], s.s2);
+            }
+#else
+            for (int i = 0; i < numSamples; ++i)
+                for (int k = 0; k < count; ++k)
+                {
+                    auto& link = links[(size_t) k];
+                    left[i] = step (*link.coefficients, *link.left, left[i]);
+                    right[i] = step (*link.coefficients, *link.right, right[i]);
+                }
+#endif
+        }
+
+    private:
+        using SectionState = std::array<double, 2>;
+
+        struct Link
+        {
+            const BiquadSection* coefficients;
+            SectionState* left;
+            SectionState* right;
+        };
+
+        static constexpr int maxLinks = FilterBank::numStages * BandFilterDesign::maxSections;
+
+#if ! defined(__SSE2__)
+        static double step (const BiquadSection& c, SectionState& s, double x) noexcept
+        {
+            const double y = c.b0 * x + s[0];
+            s[0] = c.b1 * x - c.a1 * y + s[1];
+            s[1] = c.b2 * x - c.a2 * y;
+            return y;
+        }
+#endif
+
+        std::array<Link, maxLinks> links;
+        int count = 0;
+    };
+    constexpr double crossfadeSeconds = 0.01;
+
 } // namespace
 
 FilterBank::FilterBank() noexcept
@@ -52,6 +140,9 @@ void FilterBank::restart() noexcept
 
 void FilterBank::setParameters (const EqSettings& newSettings) noexcept
 {
+    if (newSettings == settings && ! snapPending && ! changeDeferred)
+        return;
+
     settings = newSettings;
     bands = buildEqBands (settings, sampleRate);
     updateStages (bands);
@@ -59,6 +150,8 @@ void FilterBank::setParameters (const EqSettings& newSettings) noexcept
 
 void FilterBank::updateStages (const EqBandList& newBands) noexcept
 {
+    changeDeferred = false;
+
     for (size_t i = 0; i < stages.size(); ++i)
         updateStage (stages[i], newBands.bands[i]);
 
@@ -110,7 +203,10 @@ void FilterBank::updateStage (FilterStage& stage, const EqBand& band) noexcept
     // One crossfade at a time: a second change of structure waits for the
     // first to finish and is taken up by a later call.
     if (newKey != stage.key && stage.isCrossfading())
+    {
+        changeDeferred = true;
         return;
+    }
 
     storeTargets();
 
@@ -187,14 +283,36 @@ void FilterBank::process (double* left, double* right, int numSamples) noexcept
 
 void FilterBank::processPiece (double* left, double* right, int numSamples) noexcept
 {
+    // Stages that are not crossfading run together, all their sections one
+    // sample at a time: each section's recursion waits for its previous
+    // sample, and a sample passing through many sections in a row lets the
+    // processor work on several sections at once. A crossfading stage runs
+    // on its own, in its place in the order.
+    SectionChain chain;
+
     for (int i = 0; i < activeCount; ++i)
-        stages[(size_t) activeList[(size_t) i]].process (left, right, numSamples, fadeStep);
+    {
+        auto& stage = stages[(size_t) activeList[(size_t) i]];
+
+        if (stage.isCrossfading())
+        {
+            chain.process (left, right, numSamples);
+            chain.clear();
+            stage.process (left, right, numSamples, fadeStep);
+        }
+        else
+        {
+            chain.add (stage.live);
+        }
+    }
+
+    chain.process (left, right, numSamples);
 
     // A filter that has blown up would stay silent or noisy for good.
     // Clearing every state lets the next piece start clean with the same
     // coefficients.
-    const bool leftBroken = zeroNonFinite (left, numSamples);
-    const bool rightBroken = zeroNonFinite (right, numSamples);
+    const bool leftBroken = sampleScan::zeroNonFinite (left, numSamples);
+    const bool rightBroken = sampleScan::zeroNonFinite (right, numSamples);
 
     if (leftBroken || rightBroken)
         clearStates();

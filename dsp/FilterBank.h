@@ -35,6 +35,8 @@ public:
     void restart() noexcept;
 
     // New settings glide (or crossfade) from where the stages stand now.
+    // Settings equal to the last ones cost nothing, unless a change of
+    // structure is still waiting for a crossfade to finish.
     void setParameters (const EqSettings& newSettings) noexcept;
 
     void process (double* left, double* right, int numSamples) noexcept;
@@ -61,6 +63,7 @@ private:
     std::array<int32_t, numStages> activeList {};
     bool snapPending = true;
     bool settled = false; // every stage at rest: glide steps can be skipped
+    bool changeDeferred = false; // a stage has yet to take up its new structure
     std::array<FilterStage, numStages> stages;
     EqBandList bands;
     EqSettings settings;

@@ -118,23 +118,49 @@ double LevelMatcher::weigh (WeightingChain& chain, double x) const noexcept
     return runBiquad (weighting.highPass, chain.highPass.s1, chain.highPass.s2, shelved);
 }
 
+void LevelMatcher::clearChain (PairedChain& chain) noexcept
+{
+#if defined(__SSE2__)
+    chain.shelf1 = chain.shelf2 = chain.highPass1 = chain.highPass2 = _mm_setzero_pd();
+#else
+    chain.channels.fill (WeightingChain {});
+#endif
+}
+
+double LevelMatcher::weighedEnergy (PairedChain& chain, double left, double right) const noexcept
+{
+#if defined(__SSE2__)
+    const auto section = [] (const BiquadCoefficients& c, __m128d& s1, __m128d& s2, __m128d x) noexcept
+    {
+        const __m128d y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c.b0), x), s1);
+        s1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c.b1), x), _mm_mul_pd (_mm_set1_pd (c.a1), y)), s2);
+        s2 = _mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c.b2), x), _mm_mul_pd (_mm_set1_pd (c.a2), y));
+        return y;
+    };
+
+    const __m128d shelved = section (weighting.shelf, chain.shelf1, chain.shelf2, _mm_set_pd (right, left));
+    const __m128d weighed = section (weighting.highPass, chain.highPass1, chain.highPass2, shelved);
+    const __m128d squares = _mm_mul_pd (weighed, weighed);
+    return _mm_cvtsd_f64 (squares) + _mm_cvtsd_f64 (_mm_unpackhi_pd (squares, squares));
+#else
+    const double l = weigh (chain.channels[0], left);
+    const double r = weigh (chain.channels[1], right);
+    return l * l + r * r;
+#endif
+}
+
 void LevelMatcher::clearMeasurement() noexcept
 {
-    dryFilters.fill (WeightingChain {});
-    processedFilters.fill (WeightingChain {});
+    clearChain (dryFilters);
+    clearChain (processedFilters);
     dryMeanSquare = 0.0;
     processedMeanSquare = 0.0;
 }
 
 void LevelMatcher::measure (double dryLeft, double dryRight, double processedLeft, double processedRight) noexcept
 {
-    const double dl = weigh (dryFilters[0], dryLeft);
-    const double pl = weigh (processedFilters[0], processedLeft);
-    const double dr = weigh (dryFilters[1], dryRight);
-    const double pr = weigh (processedFilters[1], processedRight);
-
-    const double dryEnergy = dl * dl + dr * dr;
-    const double processedEnergy = pl * pl + pr * pr;
+    const double dryEnergy = weighedEnergy (dryFilters, dryLeft, dryRight);
+    const double processedEnergy = weighedEnergy (processedFilters, processedLeft, processedRight);
     dryMeanSquare = dryEnergy + (dryMeanSquare - dryEnergy) * msCoef;
     processedMeanSquare = processedEnergy + (processedMeanSquare - processedEnergy) * msCoef;
 }

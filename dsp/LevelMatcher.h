@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Automatic loudness matching: measures the raw input and the processed
 // signal, both K-weighted as in ITU-R BS.1770, as mean squares over about
 // 1.5 s, and returns the gain (at most +-12 dB) that brings the processed
@@ -43,6 +47,17 @@ public:
     // signal and returns the linear gain for the processed pair.
     double process (double dryLeft, double dryRight, double processedLeft, double processedRight, bool enabled) noexcept;
 
+    // Disabled and back at exactly unity: process() would return 1 for
+    // every sample and only count them.
+    bool isIdle (bool enabled) const noexcept { return ! enabled && gainDb == 0.0 && previousGain == 1.0 && currentGain == 1.0; }
+
+    // What numSamples calls of process() do while isIdle().
+    void skipIdle (int numSamples) noexcept
+    {
+        running = false;
+        counter = (counter + numSamples % updateInterval) % updateInterval;
+    }
+
 private:
     struct BiquadState
     {
@@ -55,16 +70,30 @@ private:
         BiquadState shelf, highPass;
     };
 
+    // The same for the two channels of one signal side by side: one SSE2
+    // register per state, the arithmetic of weigh() for each lane.
+    struct PairedChain
+    {
+#if defined(__SSE2__)
+        __m128d shelf1, shelf2, highPass1, highPass2;
+#else
+        std::array<WeightingChain, 2> channels;
+#endif
+    };
+
     static constexpr int32_t updateInterval = 32;
 
     double weigh (WeightingChain& chain, double x) const noexcept;
+    static void clearChain (PairedChain& chain) noexcept;
+    // The K-weighted energy (left squared plus right squared) of one pair.
+    double weighedEnergy (PairedChain& chain, double left, double right) const noexcept;
     void clearMeasurement() noexcept;
     void measure (double dryLeft, double dryRight, double processedLeft, double processedRight) noexcept;
     void updateGain (bool enabled) noexcept;
     double interpolatedGain() const noexcept;
 
     KWeighting weighting;
-    std::array<WeightingChain, 2> dryFilters {}, processedFilters {};
+    PairedChain dryFilters {}, processedFilters {};
     double dryMeanSquare = 0.0, processedMeanSquare = 0.0;
     double msCoef = 0.0, gainCoef = 0.0;
     double gainDb = 0.0;

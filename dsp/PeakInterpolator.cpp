@@ -1,29 +1,13 @@
 #include "PeakInterpolator.h"
 
+#include "FloatDot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace
 {
-    // Four independent partial sums: the compiler may keep them in one vector
-    // register without being allowed to reorder a single running sum.
-    // Both kernel lengths are multiples of four.
-    float dot (const float* a, const float* b, int n) noexcept
-    {
-        float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
-
-        for (int i = 0; i < n; i += 4)
-        {
-            s0 += a[i] * b[i];
-            s1 += a[i + 1] * b[i + 1];
-            s2 += a[i + 2] * b[i + 2];
-            s3 += a[i + 3] * b[i + 3];
-        }
-
-        return (s0 + s1) + (s2 + s3);
-    }
-
     // A Hann-windowed sinc; windowHalfWidth sets where the window reaches
     // zero, in multiples of pi.
     double windowedSinc (double t, double windowHalfWidth) noexcept
@@ -60,8 +44,7 @@ void PeakInterpolator::prepare (double sampleRate) noexcept
     // Kernel p gives the point p / factor of a stream step after the value
     // eight positions before the newest. Stored reversed so that it runs
     // against the window in chronological order.
-    for (auto& kernel : fractionKernels)
-        kernel.fill (0.0f);
+    fractionKernels.fill (0.0f);
 
     for (int p = 1; p < factor; ++p)
     {
@@ -76,10 +59,10 @@ void PeakInterpolator::prepare (double sampleRate) noexcept
             sum += h[(size_t) j];
         }
 
-        auto& kernel = fractionKernels[(size_t) (p - 1)];
+        float* kernel = fractionKernels.data() + (p - 1) * windowLength;
 
         for (int i = 0; i < windowLength; ++i)
-            kernel[(size_t) i] = (float) (h[(size_t) (windowLength - 1 - i)] / sum);
+            kernel[i] = (float) (h[(size_t) (windowLength - 1 - i)] / sum);
     }
 
     reset();
@@ -109,7 +92,7 @@ float PeakInterpolator::estimatePeak (float x) noexcept
         // point half a sample after it.
         const float* span = history.data() + historyPos + historyLength - kernelLength;
         pushStreamValue (span[kernelLength / 2 - 1], peak);
-        pushStreamValue (dot (halfKernel.data(), span, kernelLength), peak);
+        pushStreamValue (floatDot::dot<kernelLength> (halfKernel.data(), span), peak);
     }
     else
     {
@@ -117,14 +100,6 @@ float PeakInterpolator::estimatePeak (float x) noexcept
     }
 
     return peak;
-}
-
-void PeakInterpolator::appendWithoutEstimating (float x) noexcept
-{
-    if (halfBand)
-        appendToHistory (x);
-    else
-        appendToWindow (x);
 }
 
 void PeakInterpolator::rebuildWindow() noexcept
@@ -146,22 +121,8 @@ void PeakInterpolator::rebuildWindow() noexcept
     {
         const float* span = history.data() + historyPos + historyLength - kernelLength - samplesBack;
         appendToWindow (span[kernelLength / 2 - 1]);
-        appendToWindow (dot (halfKernel.data(), span, kernelLength));
+        appendToWindow (floatDot::dot<kernelLength> (halfKernel.data(), span));
     }
-}
-
-void PeakInterpolator::appendToHistory (float x) noexcept
-{
-    history[(size_t) historyPos] = x;
-    history[(size_t) (historyPos + historyLength)] = x;
-    historyPos = historyPos + 1 == historyLength ? 0 : historyPos + 1;
-}
-
-void PeakInterpolator::appendToWindow (float x) noexcept
-{
-    window[(size_t) windowPos] = x;
-    window[(size_t) (windowPos + windowLength)] = x;
-    windowPos = windowPos + 1 == windowLength ? 0 : windowPos + 1;
 }
 
 void PeakInterpolator::pushStreamValue (float x, float& peak) noexcept
@@ -187,8 +148,11 @@ void PeakInterpolator::pushStreamValue (float x, float& peak) noexcept
         const float* w = window.data() + windowPos;   // oldest first
         track (w[windowLength / 2 - 1], peak);
 
+        float points[4];
+        floatDot::dotFour<windowLength> (fractionKernels.data(), w, points);
+
         for (int p = 1; p < factor; ++p)
-            track (dot (fractionKernels[(size_t) (p - 1)].data(), w, windowLength), peak);
+            track (points[p - 1], peak);
     }
     else
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Estimates the true (inter-sample) peak of one channel, one input sample at a
@@ -38,7 +39,13 @@ public:
 
     // Keeps the history current while the caller is not estimating, so that
     // rebuildWindow() can later pick up where the signal is.
-    void appendWithoutEstimating (float x) noexcept;
+    void appendWithoutEstimating (float x) noexcept
+    {
+        if (halfBand)
+            appendToHistory (x);
+        else
+            appendToWindow (x);
+    }
 
     // Refills the estimator window from the history after a stretch of
     // appendWithoutEstimating(), and forgets the tracker's last values.
@@ -56,10 +63,22 @@ private:
     // history keeps eight more samples than the kernel reads.
     static constexpr int historyLength = kernelLength + 8;
     static constexpr int maxFactor = 4;
+    static_assert (maxFactor - 1 <= 4);
     static constexpr int32_t countLimit = 1 << 30;
 
-    void appendToHistory (float x) noexcept;
-    void appendToWindow (float x) noexcept;
+    void appendToHistory (float x) noexcept
+    {
+        history[(std::size_t) historyPos] = x;
+        history[(std::size_t) (historyPos + historyLength)] = x;
+        historyPos = historyPos + 1 == historyLength ? 0 : historyPos + 1;
+    }
+
+    void appendToWindow (float x) noexcept
+    {
+        window[(std::size_t) windowPos] = x;
+        window[(std::size_t) (windowPos + windowLength)] = x;
+        windowPos = windowPos + 1 == windowLength ? 0 : windowPos + 1;
+    }
     float halfSampleEndingAt (int samplesBack) const noexcept;
     void pushStreamValue (float x, float& peak) noexcept;
     void track (float v, float& peak) noexcept;
@@ -68,7 +87,10 @@ private:
     int factor = 4;
 
     std::array<float, kernelLength> halfKernel {};
-    std::array<std::array<float, windowLength>, maxFactor - 1> fractionKernels {};
+    // Kernel p (1 .. factor - 1) at row p - 1; the rows after the last kernel
+    // stay zero. Four rows, so all points of one step come from one
+    // four-way dot product.
+    std::array<float, 4 * windowLength> fractionKernels {};
 
     // Both rings are written twice, at the position and one length further,
     // so any span of the most recent values can be read oldest first as one

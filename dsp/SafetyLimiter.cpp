@@ -66,8 +66,12 @@ void SafetyLimiter::reset() noexcept
     onPlainPath = false;
 }
 
-void SafetyLimiter::setParameters (const LimiterSettings& settings) noexcept
+void SafetyLimiter::setParameters (const LimiterSettings& newSettings) noexcept
 {
+    if (newSettings == settings)
+        return;
+
+    settings = newSettings;
     ceiling = std::pow (10.0, settings.ceilingDb / 20.0);
 
     for (auto& interpolator : interpolators)
@@ -95,18 +99,26 @@ void SafetyLimiter::restartMinimums() noexcept
         minimum.restart();
 }
 
-void SafetyLimiter::delay (double& left, double& right) noexcept
+double SafetyLimiter::reductionDb (double gain) noexcept
 {
-    delayLeft[(size_t) delayIndex] = left;
-    delayRight[(size_t) delayIndex] = right;
-
-    delayIndex = delayIndex + 1 == (int) delayLeft.size() ? 0 : delayIndex + 1;
-
-    left = delayLeft[(size_t) delayIndex];
-    right = delayRight[(size_t) delayIndex];
+    return gain >= 1.0 ? 0.0 : 20.0 * std::log10 (std::max (gain, 1.0e-9));
 }
 
 double SafetyLimiter::processSample (double& left, double& right, bool bypassed) noexcept
+{
+    return reductionDb (limitSample (left, right, bypassed));
+}
+
+double SafetyLimiter::processBlock (double* left, double* right, int numSamples, bool bypassed) noexcept
+{
+    double lowestGain = 1.0;
+    for (int i = 0; i < numSamples; ++i)
+        lowestGain = std::min (lowestGain, limitSample (left[i], right[i], bypassed));
+    return lowestGain;
+}
+
+// One stereo sample; returns the lower of the two gains applied.
+double SafetyLimiter::limitSample (double& left, double& right, bool bypassed) noexcept
 {
     const double quietLevel = quietRatio * ceiling;
 
@@ -137,7 +149,7 @@ double SafetyLimiter::processSample (double& left, double& right, bool bypassed)
         interpolators[1].appendWithoutEstimating ((float) right);
 
         delay (left, right);
-        return 0.0;
+        return 1.0;
     }
 
     onPlainPath = false;
@@ -192,5 +204,5 @@ double SafetyLimiter::processSample (double& left, double& right, bool bypassed)
     else
         settledCount = 0;
 
-    return finalGain >= 1.0 ? 0.0 : 20.0 * std::log10 (std::max (finalGain, 1.0e-9));
+    return finalGain;
 }

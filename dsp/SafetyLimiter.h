@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,13 +36,25 @@ public:
     // Silences the delay lines and forgets every peak; the settings stay.
     void reset() noexcept;
 
-    void setParameters (const LimiterSettings& settings) noexcept;
+    // Settings equal to the ones in force cost nothing.
+    void setParameters (const LimiterSettings& newSettings) noexcept;
 
     // Limits one stereo sample in place. bypassed is true when the safety
     // switch is off: the signal is still delayed, and a reduction in progress
     // releases instead of stopping at once. Returns the applied reduction in
     // dB: exactly 0 when none, negative otherwise.
     double processSample (double& left, double& right, bool bypassed) noexcept;
+
+    // processSample() on every sample of the block; returns the lowest
+    // gain applied (1 when none), which reductionDb() turns into the
+    // reduction processSample() would have reported for that sample. The
+    // logarithm is then taken once per block instead of once per sample.
+    double processBlock (double* left, double* right, int numSamples, bool bypassed) noexcept;
+
+    // A gain as the reduction processSample() reports: 0 at unity or above,
+    // negative below. Never decreasing in the gain, so the lowest gain of a
+    // block gives the lowest reduction.
+    static double reductionDb (double gain) noexcept;
 
     int latencySamples() const noexcept { return windowLength + estimatorDelay; }
 
@@ -52,10 +65,22 @@ private:
     static constexpr int32_t countLimit = 1 << 30;
 
     static int windowFor (double sampleRate, double lookaheadMs) noexcept;
+    double limitSample (double& left, double& right, bool bypassed) noexcept;
     void updateReleaseCoef() noexcept;
     void restartMinimums() noexcept;
-    void delay (double& left, double& right) noexcept;
+    void delay (double& left, double& right) noexcept
+    {
+        delayLeft[(std::size_t) delayIndex] = left;
+        delayRight[(std::size_t) delayIndex] = right;
 
+        delayIndex = delayIndex + 1 == (int) delayLeft.size() ? 0 : delayIndex + 1;
+
+        left = delayLeft[(std::size_t) delayIndex];
+        right = delayRight[(std::size_t) delayIndex];
+    }
+
+    // The defaults are what the default settings give.
+    LimiterSettings settings;
     double sampleRate = 48000.0;
     double ceiling = 1.0;
     double releaseMs = 100.0;

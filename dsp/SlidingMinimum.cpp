@@ -42,10 +42,15 @@ double SlidingMinimum::step (double gain, double releaseCoef) noexcept
 {
     const int capacity = length + 1;
 
+    // Ring positions past the end wrap once: head and count stay below the
+    // capacity, so no position is ever more than one lap ahead. (A division
+    // for the modulo would cost more than the rest of the step.)
+    const auto wrap = [capacity] (int position) { return position >= capacity ? position - capacity : position; };
+
     // Entries at or above the new gain can never be the minimum again.
     while (count > 0)
     {
-        const int back = (head + count - 1) % capacity;
+        const int back = wrap (head + count - 1);
 
         if (values[(size_t) back] < gain)
             break;
@@ -53,7 +58,7 @@ double SlidingMinimum::step (double gain, double releaseCoef) noexcept
         --count;
     }
 
-    const int slot = (head + count) % capacity;
+    const int slot = wrap (head + count);
     values[(size_t) slot] = gain;
     stamps[(size_t) slot] = time;
     ++count;
@@ -61,7 +66,7 @@ double SlidingMinimum::step (double gain, double releaseCoef) noexcept
     // Stamps are consecutive, so at most one entry leaves per step.
     if (stamps[(size_t) head] <= time - length)
     {
-        head = (head + 1) % capacity;
+        head = wrap (head + 1);
         --count;
     }
 

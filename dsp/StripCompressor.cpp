@@ -36,11 +36,14 @@ void StripCompressor::restart() noexcept
         envelope.clear();
 
     smoothedValuesSet = false;
-    setParameters (settings);
+    applyParams (makeCompressorParams (settings), settings.sidechainHpfHz);
 }
 
 void StripCompressor::setParameters (const CompressorSettings& newSettings) noexcept
 {
+    if (newSettings == settings)
+        return;
+
     settings = newSettings;
     applyParams (makeCompressorParams (settings), settings.sidechainHpfHz);
 }
@@ -145,7 +148,7 @@ double StripCompressor::solveInputLevelDb (double measuredDb, double appliedDb) 
     return x;
 }
 
-void StripCompressor::updateEnvelope (GainEnvelope& envelope, double level, bool feedbackMode) const noexcept
+void StripCompressor::updateEnvelope (GainEnvelope& envelope, double level, bool feedbackMode) noexcept
 {
     const double measuredDb = dbFromGain (std::max (levelFloor, level));
 
@@ -162,7 +165,12 @@ void StripCompressor::updateEnvelope (GainEnvelope& envelope, double level, bool
         // scaled by its square root and never exceeds half of it.
         const double loopSlope = 1.0 + params.staticSlope (inputDb);
         maximumStep = 0.5 * loopSlope;
-        timeScale = std::sqrt (loopSlope);
+        if (loopSlope != rootedSlope)
+        {
+            rootedSlope = loopSlope;
+            slopeRoot = std::sqrt (loopSlope);
+        }
+        timeScale = slopeRoot;
     }
 
     const double targetDb = params.staticGainDb (inputDb);

@@ -33,6 +33,7 @@ public:
     // makeup and mix then start at their targets instead of gliding.
     void restart() noexcept;
 
+    // Settings equal to the ones in force cost nothing.
     void setParameters (const CompressorSettings& newSettings) noexcept;
 
     // Compresses one stereo sample in place, keyed by keyLeft and keyRight
@@ -45,7 +46,7 @@ private:
     double detectorInput (double sample, double key, const GainEnvelope& envelope, bool feedbackMode) const noexcept;
     double measureLevel (GainEnvelope& envelope, double input) const noexcept;
     double solveInputLevelDb (double measuredDb, double appliedDb) const noexcept;
-    void updateEnvelope (GainEnvelope& envelope, double level, bool feedbackMode) const noexcept;
+    void updateEnvelope (GainEnvelope& envelope, double level, bool feedbackMode) noexcept;
     double applyGain (double sample, const GainEnvelope& envelope) const noexcept;
 
     CompressorParams params;
@@ -64,4 +65,9 @@ private:
     bool smoothedValuesSet = false;
 
     std::array<GainEnvelope, 2> envelopes;
+
+    // The square root of the loop slope, kept for the slope it was taken
+    // of: outside the knee the slope is the same sample after sample, and
+    // the root sits in the feedback loop's chain of dependent operations.
+    double rootedSlope = 1.0, slopeRoot = 1.0;
 };

@@ -1,5 +1,7 @@
 #include "StripEngine.h"
 
+#include "SampleScan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,19 +40,18 @@ inline double switchTarget (uint8_t on) noexcept
 }
 
 // Replaces infinities and NaNs by 0 and tells whether the block is silent:
-// every sample exactly zero, of either sign.
+// every sample exactly zero, of either sign. Silent blocks (all a sleeping
+// engine sees) and finite ones (nearly all others) are only read.
 inline bool sanitiseAndTestSilence (double* left, double* right, int numSamples) noexcept
 {
-    bool silent = true;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (! std::isfinite (left[i]))
-            left[i] = 0.0;
-        if (! std::isfinite (right[i]))
-            right[i] = 0.0;
-        silent = silent && left[i] == 0.0 && right[i] == 0.0;
-    }
-    return silent;
+    if (sampleScan::isSilent (left, right, numSamples))
+        return true;
+
+    const bool leftRepaired = sampleScan::zeroNonFinite (left, numSamples);
+    const bool rightRepaired = sampleScan::zeroNonFinite (right, numSamples);
+
+    // Zeros and non-finite values only: silent once repaired.
+    return (leftRepaired || rightRepaired) && sampleScan::isSilent (left, right, numSamples);
 }
 } // namespace
 
@@ -78,6 +79,8 @@ void StripEngine::prepare (double newSampleRate, int newMaxBlockSize)
     keyRight.assign (blockLength, 0.0);
     dryLeft.assign (blockLength, 0.0);
     dryRight.assign (blockLength, 0.0);
+    delayedLeft.assign (blockLength, 0.0);
+    delayedRight.assign (blockLength, 0.0);
 
     switchStep = 1.0 / (0.005 * sampleRate);
     smoothingCoef = 1.0 - std::exp (-1.0 / (0.02 * sampleRate));
@@ -113,6 +116,13 @@ void StripEngine::reset()
 
 void StripEngine::setParameters (const StripParams& newParams) noexcept
 {
+    // The targets always hold the stored trims as gains, so a power is
+    // only needed for a trim that moved.
+    if (newParams.inputDb != params.inputDb)
+        inputGainTarget = dbToGain (newParams.inputDb);
+    if (newParams.outputDb != params.outputDb)
+        outputGainTarget = dbToGain (newParams.outputDb);
+
     params = newParams;
 
     filterBank.setParameters (eqSettingsOf (params));
@@ -131,9 +141,6 @@ void StripEngine::setParameters (const StripParams& newParams) noexcept
 
     transientShaper.setParameters (transientSettingsOf (params));
     limiter.setParameters (LimiterSettings { 0.0, 100.0, lookaheadMs, 1.0 });
-
-    inputGainTarget = dbToGain (params.inputDb);
-    outputGainTarget = dbToGain (params.outputDb);
 
     if (! rampsPrimed)
     {
@@ -182,41 +189,12 @@ void StripEngine::process (double* left, double* right, int numSamples) noexcept
     }
     silentSamples = silent ? silentSamples + numSamples : 0;
 
-    // Input pass: keep the raw block for the dry path, then trim, polarity
-    // and mono. Mono feeds the left channel to the right; the left is never
-    // changed by it.
-    double inputPeakLeft = 0.0, inputPeakRight = 0.0;
-    const double polarityTarget = params.polarity != 0 ? -1.0 : 1.0;
-    const double monoTarget = switchTarget (params.mono);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        dryLeft[(size_t) i] = left[i];
-        dryRight[(size_t) i] = right[i];
-        inputPeakLeft = std::max (inputPeakLeft, std::abs (left[i]));
-        inputPeakRight = std::max (inputPeakRight, std::abs (right[i]));
-
-        stepGlide (inputGain, inputGainTarget, smoothingCoef);
-        stepRamp (polarityRamp, polarityTarget, 2.0 * switchStep);
-        stepRamp (monoRamp, monoTarget, switchStep);
-
-        const double g = inputGain * polarityRamp;
-        const double l = g * left[i];
-        double r = g * right[i];
-        if (monoRamp == 1.0)
-            r = l;
-        else
-            r += (l - r) * monoRamp;
-
-        left[i] = l;
-        right[i] = r;
-    }
-
+    const auto inputPeaks = runInputPass (left, right, numSamples);
     routeBlock (left, right, numSamples);
     const auto outputPeaks = runOutputPass (left, right, numSamples);
 
-    EngineMeters::raisePeak (meters.inputPeakLeft, inputPeakLeft);
-    EngineMeters::raisePeak (meters.inputPeakRight, inputPeakRight);
+    EngineMeters::raisePeak (meters.inputPeakLeft, inputPeaks.left);
+    EngineMeters::raisePeak (meters.inputPeakRight, inputPeaks.right);
     meters.countBlock();
 
     // One second of exact digital silence in, and nothing audible left on
@@ -228,6 +206,55 @@ void StripEngine::process (double* left, double* right, int numSamples) noexcept
         std::fill (left, left + numSamples, 0.0);
         std::fill (right, right + numSamples, 0.0);
     }
+}
+
+// Keeps the raw block for the dry path, then applies the input trim,
+// polarity and mono. Mono feeds the left channel to the right; the left is
+// never changed by it. Returns the raw block's peaks.
+StripEngine::StereoPeaks StripEngine::runInputPass (double* left, double* right, int numSamples) noexcept
+{
+    std::copy (left, left + numSamples, dryLeft.begin());
+    std::copy (right, right + numSamples, dryRight.begin());
+
+    double peakLeft = 0.0, peakRight = 0.0;
+    const double polarityTarget = params.polarity != 0 ? -1.0 : 1.0;
+    const double monoTarget = switchTarget (params.mono);
+
+    const auto applyTrims = [] (double& l, double& r, double gain, double mono) noexcept
+    {
+        l *= gain;
+        r *= gain;
+        if (mono == 1.0)
+            r = l;
+        else
+            r += (l - r) * mono;
+    };
+
+    // With the trim, the polarity and mono at rest their steps change
+    // nothing, and the loop needs none of them.
+    if (inputGain == inputGainTarget && polarityRamp == polarityTarget && monoRamp == monoTarget)
+    {
+        const double gain = inputGain * polarityRamp;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            peakLeft = std::max (peakLeft, std::abs (left[i]));
+            peakRight = std::max (peakRight, std::abs (right[i]));
+            applyTrims (left[i], right[i], gain, monoRamp);
+        }
+        return { peakLeft, peakRight };
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        peakLeft = std::max (peakLeft, std::abs (left[i]));
+        peakRight = std::max (peakRight, std::abs (right[i]));
+
+        stepGlide (inputGain, inputGainTarget, smoothingCoef);
+        stepRamp (polarityRamp, polarityTarget, 2.0 * switchStep);
+        stepRamp (monoRamp, monoTarget, switchStep);
+        applyTrims (left[i], right[i], inputGain * polarityRamp, monoRamp);
+    }
+    return { peakLeft, peakRight };
 }
 
 void StripEngine::routeBlock (double* left, double* right, int numSamples) noexcept
@@ -253,18 +280,49 @@ void StripEngine::routeBlock (double* left, double* right, int numSamples) noexc
     }
 }
 
+// The output pass in three sweeps over the block: trims, console and level
+// match; the limiter; the dry path. None of them reads what a later one
+// changes, so this gives what one sweep per sample would.
 StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right, int numSamples) noexcept
 {
-    double outputPeakLeft = 0.0, outputPeakRight = 0.0;
-    double limiterMinimumDb = 0.0;
+    runTrimConsoleAndMatch (left, right, numSamples);
 
+    const double lowestLimiterGain = limiter.processBlock (left, right, numSamples, params.safety == 0);
+    EngineMeters::lowerReduction (meters.limiterReductionDb, SafetyLimiter::reductionDb (lowestLimiterGain));
+
+    const auto peaks = mixDryPath (left, right, numSamples);
+    EngineMeters::raisePeak (meters.outputPeakLeft, peaks.left);
+    EngineMeters::raisePeak (meters.outputPeakRight, peaks.right);
+    return peaks;
+}
+
+void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSamples) noexcept
+{
     const double consoleTarget = switchTarget (params.console);
-    const double deltaTarget = switchTarget (params.delta);
-    const double bypassTarget = switchTarget (params.bypass);
     const bool wantDynamicsFirst = params.dynamicsBeforeEq != 0;
     const bool wantKeyOnly = params.scInternal != 0;
-    const bool safetyBypassed = params.safety == 0;
-    const int ringLength = static_cast<int> (dryDelayLeft.size());
+    const bool levelMatchOn = params.levelMatch != 0;
+    bool routingPending = wantDynamicsFirst != routeDynamicsFirst || wantKeyOnly != routeKeyOnly;
+
+    // Nothing moving, the console off and the matcher idle at unity: only
+    // the output trim is left, and the matcher only counts.
+    const bool quiet = outputGain == outputGainTarget && ! routingPending && routingFade == 1.0
+                    && consoleRamp == 0.0 && consoleTarget == 0.0 && currentDriveDb == params.driveDb
+                    && levelMatcher.isIdle (levelMatchOn);
+    if (quiet)
+    {
+        const double gain = routingFade * outputGain;
+        if (gain != 1.0)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                left[i] *= gain;
+                right[i] *= gain;
+            }
+        }
+        levelMatcher.skipIdle (numSamples);
+        return;
+    }
 
     // The block was routed before this pass. When the routing switches at a
     // sample inside it, the rest of the block still carries the old routing,
@@ -275,7 +333,6 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
     {
         stepGlide (outputGain, outputGainTarget, smoothingCoef);
 
-        const bool routingPending = wantDynamicsFirst != routeDynamicsFirst || wantKeyOnly != routeKeyOnly;
         if (! routingSwitchedInBlock)
             stepRamp (routingFade, routingPending ? 0.0 : 1.0, switchStep);
         if (routingPending && routingFade == 0.0)
@@ -283,6 +340,7 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
             routeDynamicsFirst = wantDynamicsFirst;
             routeKeyOnly = wantKeyOnly;
             routingSwitchedInBlock = true;
+            routingPending = false;
         }
 
         // The console stages start from clean memories whenever they are
@@ -309,23 +367,38 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
             r = busStage.process (1, r, 0.0, consoleRamp);
         }
 
-        const double dryL = dryLeft[(size_t) i], dryR = dryRight[(size_t) i];
-        const double matchGain = levelMatcher.process (dryL, dryR, l, r, params.levelMatch != 0);
-        l *= matchGain;
-        r *= matchGain;
+        const double matchGain = levelMatcher.process (dryLeft[(size_t) i], dryRight[(size_t) i], l, r, levelMatchOn);
+        left[i] = l * matchGain;
+        right[i] = r * matchGain;
+    }
+}
 
-        limiterMinimumDb = std::min (limiterMinimumDb, limiter.processSample (l, r, safetyBypassed));
+// The dry path: the raw input delayed by the latency, for delta and bypass.
+// Returns the block's output peaks.
+StripEngine::StereoPeaks StripEngine::mixDryPath (double* left, double* right, int numSamples) noexcept
+{
+    delayDryBlock (dryLeft.data(), dryDelayLeft, delayedLeft.data(), numSamples);
+    delayDryBlock (dryRight.data(), dryDelayRight, delayedRight.data(), numSamples);
+    const int ringLength = static_cast<int> (dryDelayLeft.size());
+    dryDelayIndex = (int) ((dryDelayIndex + (int64_t) numSamples) % ringLength);
 
-        // Ring length is latency + 1, so the slot after the write position
-        // holds the raw input from exactly one latency ago.
-        dryDelayLeft[(size_t) dryDelayIndex] = dryL;
-        dryDelayRight[(size_t) dryDelayIndex] = dryR;
-        dryDelayIndex = dryDelayIndex + 1 == ringLength ? 0 : dryDelayIndex + 1;
-        const double delayedL = dryDelayLeft[(size_t) dryDelayIndex];
-        const double delayedR = dryDelayRight[(size_t) dryDelayIndex];
+    double outputPeakLeft = 0.0, outputPeakRight = 0.0;
+    const double deltaTarget = switchTarget (params.delta);
+    const double bypassTarget = switchTarget (params.bypass);
 
-        stepRamp (deltaRamp, deltaTarget, switchStep);
-        stepRamp (bypassRamp, bypassTarget, switchStep);
+    // Ramps at rest take no steps.
+    const bool rampsMove = deltaRamp != deltaTarget || bypassRamp != bypassTarget;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double delayedL = delayedLeft[(size_t) i];
+        const double delayedR = delayedRight[(size_t) i];
+
+        if (rampsMove)
+        {
+            stepRamp (deltaRamp, deltaTarget, switchStep);
+            stepRamp (bypassRamp, bypassTarget, switchStep);
+        }
 
         // Fully bypassed, the output is the delayed input bit for bit, so a
         // null test against the dry track cancels completely.
@@ -336,8 +409,8 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
         }
         else
         {
-            const double yl = l - deltaRamp * delayedL;
-            const double yr = r - deltaRamp * delayedR;
+            const double yl = left[i] - deltaRamp * delayedL;
+            const double yr = right[i] - deltaRamp * delayedR;
             left[i] = yl + (delayedL - yl) * bypassRamp;
             right[i] = yr + (delayedR - yr) * bypassRamp;
         }
@@ -346,57 +419,99 @@ StripEngine::StereoPeaks StripEngine::runOutputPass (double* left, double* right
         outputPeakRight = std::max (outputPeakRight, std::abs (right[i]));
     }
 
-    EngineMeters::raisePeak (meters.outputPeakLeft, outputPeakLeft);
-    EngineMeters::raisePeak (meters.outputPeakRight, outputPeakRight);
-    EngineMeters::lowerReduction (meters.limiterReductionDb, limiterMinimumDb);
-
     return { outputPeakLeft, outputPeakRight };
 }
 
+// One channel of the dry delay for a whole block, as if each sample were
+// written at the ring's position and the sample one position further read
+// back: with the ring one longer than the latency, that is the raw input of
+// exactly one latency ago. Copies runs instead of stepping sample by
+// sample; the caller then moves the position on by the block's length.
+void StripEngine::delayDryBlock (const double* dry, std::vector<double>& ring, double* delayed, int numSamples) const noexcept
+{
+    const int ringLength = static_cast<int> (ring.size());
+
+    // The first ringLength - 1 outputs come from the ring as it stands,
+    // starting one after the position; later ones from this block's input.
+    const int fromRing = std::min (numSamples, ringLength - 1);
+    for (int i = 0, pos = dryDelayIndex + 1; i < fromRing; ++i, ++pos)
+        delayed[i] = ring[(size_t) (pos >= ringLength ? pos - ringLength : pos)];
+    std::copy (dry, dry + (numSamples - fromRing), delayed + fromRing);
+
+    // Only the last ringLength inputs of the block stay in the ring.
+    const int kept = std::min (numSamples, ringLength);
+    int pos = (int) ((dryDelayIndex + (int64_t) (numSamples - kept)) % ringLength);
+    for (int i = numSamples - kept; i < numSamples; ++i)
+    {
+        ring[(size_t) pos] = dry[i];
+        pos = pos + 1 == ringLength ? 0 : pos + 1;
+    }
+}
+
+// Each stage runs over the whole block before the next one starts. A stage's
+// output depends only on its input and its own state, so this gives what
+// running the three per sample would, and the tight loops cost far less.
 void StripEngine::processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept
 {
-    double gateMinimumDb = 0.0, compMinimumDb = 0.0;
-    const double gateTarget = switchTarget (params.gateOn);
-    const double compTarget = switchTarget (params.compOn);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        double l = left[i], r = right[i];
-
-        // Each stage restarts from a clean state when its crossfade begins
-        // to rise from fully off, so switching it on never carries old state.
-        if (gateRamp == 0.0 && gateTarget == 1.0)
-            gate.restart();
-        if (gateRamp > 0.0 || gateTarget == 1.0)
-        {
-            stepRamp (gateRamp, gateTarget, switchStep);
-            const double dryL = l, dryR = r;
-            gateMinimumDb = std::min (gateMinimumDb, gate.process (l, r));
-            l = dryL + (l - dryL) * gateRamp;
-            r = dryR + (r - dryR) * gateRamp;
-        }
-
-        transientShaper.processSample (l, r);
-
-        if (compRamp == 0.0 && compTarget == 1.0)
-            compressor.restart();
-        if (compRamp > 0.0 || compTarget == 1.0)
-        {
-            stepRamp (compRamp, compTarget, switchStep);
-            const double keyL = externalKey ? keyLeft[(size_t) i] : l;
-            const double keyR = externalKey ? keyRight[(size_t) i] : r;
-            const double dryL = l, dryR = r;
-            compMinimumDb = std::min (compMinimumDb, compressor.processSample (l, r, keyL, keyR));
-            l = dryL + (l - dryL) * compRamp;
-            r = dryR + (r - dryR) * compRamp;
-        }
-
-        left[i] = l;
-        right[i] = r;
-    }
+    const double gateMinimumDb = runGate (left, right, numSamples);
+    transientShaper.processBlock (left, right, numSamples);
+    const double compMinimumDb = runCompressor (left, right, numSamples, externalKey);
 
     EngineMeters::lowerReduction (meters.gateReductionDb, gateMinimumDb);
     EngineMeters::lowerReduction (meters.compReductionDb, compMinimumDb);
+}
+
+// The gate under its on/off crossfade; returns its lowest gain in dB.
+double StripEngine::runGate (double* left, double* right, int numSamples) noexcept
+{
+    const double target = switchTarget (params.gateOn);
+    if (gateRamp == 0.0 && target == 0.0)
+        return 0.0; // off and faded out: the gate and its ramp stand still
+
+    double minimumDb = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // The gate restarts from a clean state when its crossfade begins to
+        // rise from fully off, so switching it on never carries old state.
+        if (gateRamp == 0.0 && target == 1.0)
+            gate.restart();
+        if (gateRamp > 0.0 || target == 1.0)
+        {
+            stepRamp (gateRamp, target, switchStep);
+            double l = left[i], r = right[i];
+            minimumDb = std::min (minimumDb, gate.process (l, r));
+            left[i] += (l - left[i]) * gateRamp;
+            right[i] += (r - right[i]) * gateRamp;
+        }
+    }
+    return minimumDb;
+}
+
+// The compressor under its on/off crossfade, keyed from the filtered copy
+// when externalKey; returns its lowest gain in dB.
+double StripEngine::runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept
+{
+    const double target = switchTarget (params.compOn);
+    if (compRamp == 0.0 && target == 0.0)
+        return 0.0;
+
+    double minimumDb = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (compRamp == 0.0 && target == 1.0)
+            compressor.restart();
+        if (compRamp > 0.0 || target == 1.0)
+        {
+            stepRamp (compRamp, target, switchStep);
+            double l = left[i], r = right[i];
+            const double keyL = externalKey ? keyLeft[(size_t) i] : l;
+            const double keyR = externalKey ? keyRight[(size_t) i] : r;
+            minimumDb = std::min (minimumDb, compressor.processSample (l, r, keyL, keyR));
+            left[i] += (l - left[i]) * compRamp;
+            right[i] += (r - right[i]) * compRamp;
+        }
+    }
+    return minimumDb;
 }
 
 void StripEngine::clearConsoleMemories() noexcept

@@ -43,13 +43,19 @@ public:
 
 private:
     void processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept;
+    double runGate (double* left, double* right, int numSamples) noexcept;
+    double runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept;
     void routeBlock (double* left, double* right, int numSamples) noexcept;
     struct StereoPeaks
     {
         double left, right;
     };
 
+    StereoPeaks runInputPass (double* left, double* right, int numSamples) noexcept;
     StereoPeaks runOutputPass (double* left, double* right, int numSamples) noexcept;
+    void runTrimConsoleAndMatch (double* left, double* right, int numSamples) noexcept;
+    StereoPeaks mixDryPath (double* left, double* right, int numSamples) noexcept;
+    void delayDryBlock (const double* dry, std::vector<double>& ring, double* delayed, int numSamples) const noexcept;
     void clearConsoleMemories() noexcept;
 
     double sampleRate = 48000.0;
@@ -84,6 +90,7 @@ private:
     std::vector<double> dryDelayLeft, dryDelayRight;
     std::vector<double> keyLeft, keyRight;
     std::vector<double> dryLeft, dryRight;
+    std::vector<double> delayedLeft, delayedRight; // the dry block one latency late
 
     StripParams params;
 };

@@ -18,25 +18,46 @@ constexpr double gainSnapDb = 1.0e-6;
 
 StripGate::StripGate()
 {
-    setParameters (settings);
+    updateCoefficients();
     restart();
 }
 
 void StripGate::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    setParameters (settings);
+    updateCoefficients();
 }
 
 void StripGate::setParameters (const GateSettings& newSettings) noexcept
 {
-    settings = newSettings;
+    if (newSettings == settings)
+        return;
 
+    settings = newSettings;
+    updateCoefficients();
+}
+
+void StripGate::updateCoefficients() noexcept
+{
     const double chosenAttackMs = settings.fast != 0 ? fastAttackMs : attackMs;
     attackCoef = retainedPerSample (std::max (shortestTimeMs, chosenAttackMs), sampleRate);
     releaseCoef = retainedPerSample (std::max (shortestTimeMs, settings.releaseMs), sampleRate);
     detReleaseCoef = retainedPerSample (detectorReleaseMs, sampleRate);
     holdLength = static_cast<int32_t> (std::lround (holdMs * 0.001 * sampleRate));
+
+    openAbove = LinearBounds::around (settings.thresholdDb);
+    closeBelow = LinearBounds::around (settings.thresholdDb - std::max (settings.hysteresisDb, 0.0));
+}
+
+StripGate::LinearBounds StripGate::LinearBounds::around (double thresholdDb) noexcept
+{
+    // The logarithm and the power are each within a few units in the last
+    // place; a margin of a millionth (under 1e-5 dB) leaves no doubt. A NaN
+    // threshold gives NaN bounds, which send every level to the comparison
+    // in dB, as before.
+    constexpr double margin = 1.0e-6;
+    const double level = std::pow (10.0, thresholdDb / 20.0);
+    return { level * (1.0 - margin), level * (1.0 + margin) };
 }
 
 void StripGate::restart() noexcept
@@ -83,7 +104,28 @@ void StripGate::followPeak (double level) noexcept
 
 void StripGate::updateOpenState() noexcept
 {
-    const double levelDb = dbFromGain (std::max (levelFloor, env));
+    const double level = std::max (levelFloor, env);
+
+    // Compared in the linear domain first: far enough from both thresholds
+    // the answer cannot differ from the comparison in dB, and the logarithm
+    // is only needed close to one of them.
+    if (level > openAbove.surelyAbove)
+    {
+        open = true;
+        return;
+    }
+    if (level < openAbove.surelyBelow)
+    {
+        if (level < closeBelow.surelyBelow)
+        {
+            open = false;
+            return;
+        }
+        if (level > closeBelow.surelyAbove)
+            return; // between the two thresholds: the state stays
+    }
+
+    const double levelDb = dbFromGain (level);
 
     // Between the threshold and the threshold minus the hysteresis the gate
     // keeps its state, so a level hovering at the threshold does not chatter.

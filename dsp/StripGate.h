@@ -18,6 +18,8 @@ public:
     // Takes the rate and recomputes the coefficients from the stored settings.
     void prepare (double newSampleRate);
 
+    // Settings equal to the ones in force cost nothing: the engine hands
+    // over the same ones nearly every block.
     void setParameters (const GateSettings& newSettings) noexcept;
 
     // Forgets the detector and starts closed, so a gate switched on during a
@@ -29,6 +31,7 @@ public:
     double process (double& left, double& right) noexcept;
 
 private:
+    void updateCoefficients() noexcept;
     void followPeak (double level) noexcept;
     void updateOpenState() noexcept;
     void moveGain() noexcept;
@@ -42,6 +45,17 @@ private:
     int32_t holdLength = 480;
     bool open = false;
     GateSettings settings;
+
+    // A threshold in dB as linear levels: below surelyBelow a level is
+    // certainly under the threshold, above surelyAbove certainly over it.
+    struct LinearBounds
+    {
+        double surelyBelow = 0.0, surelyAbove = 0.0;
+
+        static LinearBounds around (double thresholdDb) noexcept;
+    };
+
+    LinearBounds openAbove, closeBelow;
 
     // The linear factor of the last gain, so a gate that sits closed does not
     // pay for an exponential every sample.

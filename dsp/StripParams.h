@@ -69,6 +69,10 @@ struct StripParams
     uint8_t delta = 0;
     uint8_t safety = 1;
     uint8_t bypass = 0;
+
+    // Field by field, so a NaN never equals anything: a snapshot holding
+    // one always counts as changed.
+    bool operator== (const StripParams&) const = default;
 };
 
 struct EqSettings
@@ -90,6 +94,8 @@ struct EqSettings
     double hfGainDb = 0.0;
     double hfFreqHz = 8000.0;
     uint8_t hfBell = 0;
+
+    bool operator== (const EqSettings&) const = default;
 };
 
 struct GateSettings
@@ -100,6 +106,8 @@ struct GateSettings
     double releaseMs = 100.0;
     double hysteresisDb = 0.0;
     uint8_t fast = 0;
+
+    bool operator== (const GateSettings&) const = default;
 };
 
 struct TransientSettings
@@ -109,6 +117,8 @@ struct TransientSettings
     int32_t shape = 1;
     double detectHpHz = 20.0;
     double detectLpHz = 20000.0;
+
+    bool operator== (const TransientSettings&) const = default;
 };
 
 struct CompressorSettings
@@ -125,6 +135,8 @@ struct CompressorSettings
     double mix = 1.0;
     double link = 1.0;
     double sidechainHpfHz = 0.0;
+
+    bool operator== (const CompressorSettings&) const = default;
 };
 
 // The safety limiter's settings are fixed by the engine, not by parameters.
@@ -134,6 +146,8 @@ struct LimiterSettings
     double releaseMs = 100.0;
     double lookaheadMs = 1.5;
     double link = 1.0;
+
+    bool operator== (const LimiterSettings&) const = default;
 };
 
 // The slices of a snapshot that the engine hands to its stages.

@@ -39,21 +39,19 @@ constexpr double highestDetectorShare = 0.49;
 
 TransientShaper::TransientShaper()
 {
-    setParameters (settings);
+    updateCoefficients();
 }
 
 void TransientShaper::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     reset();
-    setParameters (settings);
+    updateCoefficients();
 }
 
 void TransientShaper::reset() noexcept
 {
-    for (auto& channel : detector)
-        for (auto& section : channel)
-            section.reset();
+    detector.reset();
 
     for (auto& follower : followers)
         follower.reset();
@@ -68,8 +66,15 @@ double TransientShaper::limitDetectorFrequency (double hz, double sampleRate) no
 
 void TransientShaper::setParameters (const TransientSettings& newSettings) noexcept
 {
-    settings = newSettings;
+    if (newSettings == settings)
+        return;
 
+    settings = newSettings;
+    updateCoefficients();
+}
+
+void TransientShaper::updateCoefficients() noexcept
+{
     // An index from outside the three shapes would read past the table.
     const auto& shape = hitShapes[(size_t) std::clamp (settings.shape, 0, 2)];
 
@@ -82,22 +87,35 @@ void TransientShaper::setParameters (const TransientSettings& newSettings) noexc
     const double highPassHz = limitDetectorFrequency (settings.detectHpHz, sampleRate);
     const double lowPassHz = limitDetectorFrequency (settings.detectLpHz, sampleRate);
 
-    for (auto& channel : detector)
+    detector.setFrequencies (highPassHz, lowPassHz, sampleRate);
+}
+
+void TransientShaper::processBlock (double* left, double* right, int numSamples) noexcept
+{
+    if (isNeutral())
     {
-        channel[0].setFrequency (highPassHz, sampleRate);
-        channel[1].setFrequency (highPassHz, sampleRate);
-        channel[2].setFrequency (lowPassHz, sampleRate);
-        channel[3].setFrequency (lowPassHz, sampleRate);
+        detector.levels (left, right, numSamples, [this] (double level) { followLevel (level); });
+        return;
     }
+
+    // The detector reads each sample before the gain changes it.
+    int i = 0;
+    detector.levels (left, right, numSamples, [&] (double level) {
+        followLevel (level);
+        applyGain (left[i], right[i]);
+        ++i;
+    });
 }
 
 void TransientShaper::processSample (double& left, double& right) noexcept
 {
-    const double level = detectLevel (left, right);
-    for (auto& follower : followers)
-        follower.process (level);
+    followLevel (detectLevel (left, right));
+    applyGain (left, right);
+}
 
-    if (settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0)
+void TransientShaper::applyGain (double& left, double& right) noexcept
+{
+    if (isNeutral())
         return;
 
     const double targetDb = targetGainDb();
@@ -117,14 +135,7 @@ double TransientShaper::detectLevel (double left, double right) noexcept
 {
     // A fourth-order band limit per channel, so rumble or hiss outside the
     // focus range does not trigger the envelopes.
-    auto bandLimit = [] (std::array<DetectorSection, 4>& sections, double x) noexcept {
-        x = sections[0].processHighPass (x);
-        x = sections[1].processHighPass (x);
-        x = sections[2].processLowPass (x);
-        return sections[3].processLowPass (x);
-    };
-
-    return std::max (std::abs (bandLimit (detector[0], left)), std::abs (bandLimit (detector[1], right)));
+    return detector.level (left, right);
 }
 
 double TransientShaper::targetGainDb() const noexcept

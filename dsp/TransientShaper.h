@@ -27,9 +27,15 @@ public:
 
     void reset() noexcept;
 
+    // Settings equal to the ones in force cost nothing.
     void setParameters (const TransientSettings& newSettings) noexcept;
 
     void processSample (double& left, double& right) noexcept;
+
+    // The same as processSample() on every sample of the block. A block
+    // that starts neutral (attack, sustain and gain all 0) stays neutral
+    // and only feeds the envelopes, which is most of the time.
+    void processBlock (double* left, double* right, int numSamples) noexcept;
 
     // The detector's frequencies stay between 5 Hz and 0.49 times the sample
     // rate, where its filters remain stable.
@@ -44,7 +50,16 @@ private:
         fastRelease
     };
 
+    void updateCoefficients() noexcept;
+    bool isNeutral() const noexcept { return settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0; }
     double detectLevel (double left, double right) noexcept;
+    void followLevel (double level) noexcept
+    {
+        for (auto& follower : followers)
+            follower.process (level);
+    }
+
+    void applyGain (double& left, double& right) noexcept;
     double targetGainDb() const noexcept;
 
     double gainDb = 0.0;
@@ -52,8 +67,7 @@ private:
     double gainCoef = 0.0;
     std::array<EnvelopeFollower, 4> followers;
 
-    // Per channel: two high-pass sections, then two low-pass sections.
-    std::array<std::array<DetectorSection, 4>, 2> detector;
+    StereoBandLimit detector;
 
     TransientSettings settings;
 };

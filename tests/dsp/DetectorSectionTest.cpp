@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -63,3 +65,60 @@ INSTANTIATE_TEST_SUITE_P (Cases,
                                              ResponseCase { false, 1000.0, 4000.0 },
                                              ResponseCase { false, 20000.0, 100.0 },
                                              ResponseCase { false, 23520.0, 15000.0 }));
+
+// The shaper's stereo detector must give exactly what two cascades of
+// DetectorSections give, one per channel, sample by sample and in blocks.
+TEST (StereoBandLimit, EqualsTwoCascadesOfSectionsBitForBit)
+{
+    struct Frequencies
+    {
+        double highPassHz, lowPassHz;
+    };
+
+    for (const auto f : { Frequencies { 20.0, 20000.0 }, Frequencies { 150.0, 3000.0 }, Frequencies { 5.0, 23520.0 } })
+    {
+        DetectorSection sections[2][4];
+        for (auto& channel : sections)
+        {
+            channel[0].setFrequency (f.highPassHz, rate);
+            channel[1].setFrequency (f.highPassHz, rate);
+            channel[2].setFrequency (f.lowPassHz, rate);
+            channel[3].setFrequency (f.lowPassHz, rate);
+        }
+        StereoBandLimit stereo, stereoInBlocks;
+        stereo.setFrequencies (f.highPassHz, f.lowPassHz, rate);
+        stereoInBlocks.setFrequencies (f.highPassHz, f.lowPassHz, rate);
+
+        std::vector<double> left (2000), right (2000), expected (2000);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = std::sin (0.05 * (double) i) + 0.3 * std::sin (2.7 * (double) i);
+            right[i] = (i % 500 == 0 ? 1.0 : 0.0) - 0.2 * std::cos (0.9 * (double) i);
+
+            double l = left[i], r = right[i];
+            for (int k = 0; k < 2; ++k)
+            {
+                l = sections[0][k].processHighPass (l);
+                r = sections[1][k].processHighPass (r);
+            }
+            for (int k = 2; k < 4; ++k)
+            {
+                l = sections[0][k].processLowPass (l);
+                r = sections[1][k].processLowPass (r);
+            }
+            expected[i] = std::max (std::abs (l), std::abs (r));
+            ASSERT_EQ (stereo.level (left[i], right[i]), expected[i]) << "sample " << i;
+        }
+
+        size_t i = 0;
+        for (size_t start = 0; start < left.size(); start += 333)
+        {
+            const int n = (int) std::min<size_t> (333, left.size() - start);
+            stereoInBlocks.levels (left.data() + start, right.data() + start, n, [&] (double level) {
+                ASSERT_EQ (level, expected[i]) << "sample " << i;
+                ++i;
+            });
+        }
+        EXPECT_EQ (i, left.size());
+    }
+}

@@ -392,3 +392,39 @@ TEST_F (FilterBankTest, ZeroFrequencyActsAsOneHertzEvenWhileGliding)
         ASSERT_TRUE (std::isfinite (v));
     }
 }
+
+// The bank runs the sections of all its steady stages sample by sample, both
+// channels together; that must be exactly the stages' cascades run one after
+// another.
+TEST_F (FilterBankTest, SteadyStagesGiveExactlyTheirCascadesInStageOrder)
+{
+    jumpTo (*bank, busySettings());
+    Stereo warmUp = makeNoise (2 * crossfadeSamples, 0.5, 8);
+    run (*bank, warmUp, 0, warmUp.size());
+
+    std::vector<BiquadCascade> cascades;
+    for (int i = 0; i < FilterBank::numStages; ++i)
+    {
+        ASSERT_FALSE (bank->getStage (i).isCrossfading());
+        if (bank->getStage (i).live.active)
+            cascades.push_back (bank->getStage (i).live);
+    }
+    ASSERT_EQ (cascades.size(), 7u);
+
+    const Stereo in = makeNoise (1000, 0.5, 9);
+    Stereo out = in;
+    run (*bank, out, 0, 333);
+    run (*bank, out, 333, out.size());
+
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        double l = in.left[i], r = in.right[i];
+        for (auto& cascade : cascades)
+        {
+            l = cascade.processSample (l, 0);
+            r = cascade.processSample (r, 1);
+        }
+        ASSERT_EQ (out.left[i], l) << "sample " << i;
+        ASSERT_EQ (out.right[i], r) << "sample " << i;
+    }
+}

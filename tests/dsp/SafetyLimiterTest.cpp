@@ -492,3 +492,46 @@ TEST (PeakInterpolator, RebuiltWindowMatchesTheOneKeptByEstimating)
             ASSERT_EQ (continuous.estimatePeak (x[i]), resumed.estimatePeak (x[i])) << "at " << i;
     }
 }
+
+// The engine runs the limiter a block at a time and turns the block's lowest
+// gain into its reduction once: the samples must be those of the
+// sample-by-sample calls, and the reduction their lowest.
+TEST (SafetyLimiter, BlockProcessingMatchesSampleBySampleAndReportsTheLowestReduction)
+{
+    for (const bool bypassed : { false, true })
+    {
+        SafetyLimiter bySample, byBlock;
+        for (auto* limiter : { &bySample, &byBlock })
+        {
+            limiter->prepare (48000.0, 1.5);
+            limiter->setParameters (LimiterSettings {});
+        }
+
+        // Loud bursts over a quiet bed, so the limiter reduces, releases and
+        // takes its plain path in turn.
+        std::vector<double> left (9600), right (9600);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            const double level = (i / 1200) % 2 == 0 ? 1.6 : 0.05;
+            left[i] = level * std::sin (0.013 * (double) i);
+            right[i] = level * std::sin (0.021 * (double) i + 1.0);
+        }
+
+        auto expectedLeft = left, expectedRight = right;
+        for (size_t start = 0; start < left.size(); start += 300)
+        {
+            double lowestDb = 0.0;
+            for (size_t i = start; i < start + 300; ++i)
+                lowestDb = std::min (lowestDb, bySample.processSample (expectedLeft[i], expectedRight[i], bypassed));
+
+            const double lowestGain = byBlock.processBlock (left.data() + start, right.data() + start, 300, bypassed);
+            ASSERT_EQ (SafetyLimiter::reductionDb (lowestGain), lowestDb) << "block at " << start;
+        }
+
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            ASSERT_EQ (left[i], expectedLeft[i]) << "sample " << i;
+            ASSERT_EQ (right[i], expectedRight[i]) << "sample " << i;
+        }
+    }
+}

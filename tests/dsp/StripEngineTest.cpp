@@ -339,3 +339,31 @@ TEST (StripEngine, KeyOnlyRoutingFiltersTheCompressorsKeyNotTheSignal)
     EXPECT_GT (keyed.second, -3.0);
     EXPECT_LT (unfilteredKey.second, -10.0); // the same tone, heard in full, is compressed hard
 }
+
+// The dry delay copies runs of samples: blocks shorter than, equal to and
+// longer than its ring (latency + 1) must all give the raw input exactly one
+// latency late, including the first blocks, which read the ring's zeros.
+class EngineDryDelayBlocks : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P (EngineDryDelayBlocks, BypassIsTheInputOneLatencyLateForAnyBlockSize)
+{
+    StripParams p;
+    p.bypass = 1;
+    EngineRunner runner (rate, GetParam(), p);
+
+    const Stereo in = makeNoise (3000, 0.5, 11);
+    Stereo out = in;
+    runner.run (out);
+
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double expectedLeft = i < latency48k ? 0.0 : in.left[i - latency48k];
+        const double expectedRight = i < latency48k ? 0.0 : in.right[i - latency48k];
+        ASSERT_EQ (out.left[i], expectedLeft) << "sample " << i;
+        ASSERT_EQ (out.right[i], expectedRight) << "sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockSizes, EngineDryDelayBlocks, ::testing::Values (1, 37, 106, 107, 108, 109, 215, 216, 512, 1024));

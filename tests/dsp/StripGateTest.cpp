@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace
@@ -182,3 +184,116 @@ TEST (StripGate, NegativeHysteresisActsAsZero)
     EXPECT_EQ (gainsFor (-6.0), withoutHysteresis);
     EXPECT_NE (gainsFor (3.0), withoutHysteresis);
 }
+
+namespace
+{
+// The gate as first written: the envelope turned into dB on every sample
+// and compared there. The gate itself compares in the linear domain where it
+// can; its decisions, gains and samples must be exactly these.
+struct ReferenceGate
+{
+    GateSettings settings;
+    double attack, release, detectorRelease;
+    int holdLength;
+    double env = 0.0, gainDb;
+    int holdCounter = 0;
+    bool open = false;
+
+    explicit ReferenceGate (const GateSettings& s)
+        : settings (s),
+          attack (std::exp (-1.0 / (std::max (0.01, s.fast != 0 ? 0.12 : 0.75) * 0.001 * rate))),
+          release (std::exp (-1.0 / (std::max (0.01, s.releaseMs) * 0.001 * rate))),
+          detectorRelease (std::exp (-1.0 / (20.0 * 0.001 * rate))),
+          holdLength ((int) std::lround (0.01 * rate)),
+          gainDb (-s.rangeDb)
+    {
+    }
+
+    double process (double& l, double& r)
+    {
+        const double level = std::max (std::abs (l), std::abs (r));
+        if (level >= env)
+        {
+            holdCounter = holdLength;
+            env = level;
+        }
+        else if (holdCounter > 0)
+            --holdCounter;
+        else
+            env = level + (env - level) * detectorRelease;
+
+        const double db = 20.0 * std::log10 (std::max (1.0e-9, env));
+        if (db > settings.thresholdDb)
+            open = true;
+        else if (db < settings.thresholdDb - std::max (settings.hysteresisDb, 0.0))
+            open = false;
+
+        const double target = open ? 0.0 : -settings.rangeDb;
+        gainDb = target + (gainDb - target) * (target > gainDb ? attack : release);
+        if (std::abs (gainDb - target) < 1.0e-6)
+            gainDb = target;
+
+        if (gainDb != 0.0)
+        {
+            const double gain = std::exp (gainDb * (std::numbers::ln10 / 20.0));
+            l *= gain;
+            r *= gain;
+        }
+        return gainDb;
+    }
+};
+
+struct ThresholdCase
+{
+    double thresholdDb, hysteresisDb;
+};
+
+class GateThresholds : public ::testing::TestWithParam<ThresholdCase>
+{
+};
+} // namespace
+
+TEST_P (GateThresholds, DecideExactlyAsTheComparisonInDb)
+{
+    const auto c = GetParam();
+    const auto settings = gateWith (c.thresholdDb, 30.0, c.hysteresisDb);
+
+    // Levels a few units in the last place either side of both thresholds,
+    // each from a fresh gate, then held long enough to decay through them.
+    std::vector<double> levels;
+    for (const double db : { c.thresholdDb, c.thresholdDb - std::max (c.hysteresisDb, 0.0) })
+    {
+        double x = amplitudeOf (db);
+        for (int step = 0; step < 8; ++step)
+            x = std::nextafter (x, 0.0);
+        for (int step = 0; step < 16; ++step, x = std::nextafter (x, 1.0))
+            levels.push_back (x);
+    }
+
+    for (const double level : levels)
+    {
+        StripGate gate;
+        gate.prepare (rate);
+        gate.setParameters (settings);
+        gate.restart();
+        ReferenceGate reference (settings);
+
+        // The level, then a slow fall through both thresholds and back up.
+        for (int i = 0; i < 6000; ++i)
+        {
+            const double x = i < 100 ? level : level * std::exp (-0.002 * std::min (i - 100, 5000 - i + 100));
+            double l = x, r = -0.5 * x, refL = l, refR = r;
+            ASSERT_EQ (gate.process (l, r), reference.process (refL, refR)) << "level " << level << " sample " << i;
+            ASSERT_EQ (l, refL);
+            ASSERT_EQ (r, refR);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases,
+                          GateThresholds,
+                          ::testing::Values (ThresholdCase { -20.0, 0.0 },
+                                             ThresholdCase { -40.0, 3.0 },
+                                             ThresholdCase { -60.0, -2.0 },
+                                             ThresholdCase { -0.1, 12.0 },
+                                             ThresholdCase { -179.9, 0.05 }));
