@@ -111,7 +111,7 @@ void StripEngine::reset()
     rampsPrimed = false;
 }
 
-void StripEngine::setParameters (const StripParams& newParams) noexcept
+void StripEngine::setParameters (const StripParams& newParams) noexcept TORVEL_NONBLOCKING
 {
     params = newParams;
 
@@ -154,7 +154,7 @@ void StripEngine::setParameters (const StripParams& newParams) noexcept
     }
 }
 
-void StripEngine::process (double* left, double* right, int numSamples) noexcept
+void StripEngine::process (double* left, double* right, int numSamples) noexcept TORVEL_NONBLOCKING
 {
     if (dryDelayLeft.empty())
         return; // not prepared
