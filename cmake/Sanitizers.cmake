@@ -53,6 +53,12 @@ else()
 endif()
 
 add_compile_options(${torvel_sanitize_compile} -fno-omit-frame-pointer ${torvel_sanitize_debug} -O1)
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # JUCE's headers are not included as system headers; these two come from
+    # them alone, on every file that includes them.
+    add_compile_options(-Wno-deprecated-literal-operator -Wno-delayed-template-parsing-in-cxx20)
+endif()
 add_link_options(${torvel_sanitize_link})
 
 # Reports are symbolised with llvm-symbolizer when there is one, else with
