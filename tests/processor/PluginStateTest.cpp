@@ -158,6 +158,8 @@ TEST (PluginState, RefusedChunksChangeNothing)
         { "other root", makeChunk ("<PRESET><PARAM id=\"drive\" value=\"30\"/></PRESET>") },
         { "random bytes", randomBytes },
         { "deep nesting", makeChunk ("<STATE>" + deep) },
+        // Once taken for one tag, parsed 100000 deep: a stack overflow.
+        { "deep nesting behind a stray quote", makeChunk ("<STATE><a b=c'>" + deep + "'>") },
         { "doctype", makeChunk ("<!DOCTYPE STATE SYSTEM \"" + elsewhere.getFullPathName().toStdString()
                                 + "\"><STATE><PARAM id=\"drive\" value=\"30\"/></STATE>") },
         { "entity", makeChunk ("<!DOCTYPE STATE [<!ENTITY v \"30\">]><STATE><PARAM id=\"drive\" value=\"&v;\"/></STATE>") },
