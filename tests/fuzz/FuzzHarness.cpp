@@ -18,8 +18,8 @@ juce::File& scratchToRemove()
 Harness& harness()
 {
     // Never destroyed: libFuzzer may end the process from anywhere.
+    static auto* const juceRunning = new juce::ScopedJuceInitialiser_GUI();
     static Harness* const instance = [] {
-        new juce::ScopedJuceInitialiser_GUI();
 
         auto* h = new Harness();
         h->scratchFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -29,6 +29,7 @@ Harness& harness()
         std::atexit ([] { scratchToRemove().deleteRecursively(); });
         return h;
     }();
+    juce::ignoreUnused (juceRunning);
     return *instance;
 }
 
