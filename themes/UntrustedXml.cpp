@@ -70,8 +70,13 @@ std::optional<juce::MemoryBlock> readSmallRegularFile (const juce::File& file, s
 // - a reference without its ';' makes the parser skip to the next ';',
 //   wherever that is;
 // - comments and processing instructions inside a tag are skipped by the
-//   parser, and "<!-->" and "<?>" do not end what they begin.
-// Nothing that JUCE writes is refused.
+//   parser, and "<!-->" and "<?>" do not end what they begin;
+// - text that is not well-formed UTF-8 makes the parser's two ways of
+//   stepping through characters disagree, so that it skips markup or reads
+//   past the end of the text.
+// A processing instruction inside an element followed by text makes the
+// parser loop for ever, so that is refused as well. Nothing that JUCE
+// writes is refused.
 constexpr auto npos = std::string_view::npos;
 
 bool isSpace (char c) noexcept
@@ -102,6 +107,55 @@ size_t skipName (std::string_view text, size_t i) noexcept
     while (i < text.size() && isNameCharacter (text[i]))
         ++i;
     return i;
+}
+
+// RFC 3629: no stray continuation bytes, no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool isWellFormedUtf8 (std::string_view text) noexcept
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        const auto lead = (unsigned char) text[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The lowest and highest second byte each lead byte allows.
+        unsigned char low = 0x80, high = 0xbf;
+        size_t length = 0;
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            length = 3;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            length = 4;
+        else
+            return false;
+
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+
+        if (text.size() - i < length)
+            return false;
+
+        const auto second = (unsigned char) text[i + 1];
+        if (second < low || second > high)
+            return false;
+
+        for (size_t k = 2; k < length; ++k)
+            if (((unsigned char) text[i + k] & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+
+    return true;
 }
 
 // Just past the character or entity reference at the '&' at `at`, or npos
@@ -215,7 +269,13 @@ size_t scanMarkup (std::string_view text, size_t start, int& depth, int maxDepth
         return npos;
 
     if (rest.starts_with ("<?"))
+    {
+        // Only outside the document element, where the declaration stands.
+        if (depth > 0)
+            return npos;
+
         return endOfMarkup (text, start + 2, "?>");
+    }
 
     if (rest.starts_with ("</"))
     {
@@ -242,10 +302,13 @@ size_t scanMarkup (std::string_view text, size_t start, int& depth, int maxDepth
 bool isPlainShallowMarkup (const juce::String& text, int maxDepth)
 {
     // Scanned as UTF-8: every character the markup is made of is ASCII, and
-    // no byte of a multi-byte sequence can be mistaken for one.
+    // no byte of a well-formed multi-byte sequence can be mistaken for one.
     const auto utf8 = text.toStdString();
     const std::string_view view (utf8);
     int depth = 0;
+
+    if (! isWellFormedUtf8 (view))
+        return false;
 
     for (size_t i = 0; i < view.size();)
     {

@@ -32,12 +32,22 @@ TEST (UntrustedXml, MarkupCheckTable)
         { "< a/>", 1, true },
         { "<>", 8, false },
         { "</a><a/>", 8, false },
+        { "<?xml version=\"1.0\"?><?style x?><a/><?after?>", 1, true },
+        { "<a><b/><?pi?></a>", 8, false },
+        { "<a>\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\x9b<b x=\"\xc3\xb1\"/></a>", 2, true },
+        { "<a>\xec</a>", 8, false },
+        { "<a x=\"\xc3\"/>", 8, false },
+        { "<a>\x80</a>", 8, false },
+        { "<a>\xc0\xbc</a>", 8, false },
+        { "<a>\xed\xa0\x80</a>", 8, false },
+        { "<a>\xf4\x90\x80\x80</a>", 8, false },
+        { "<a>\xf8\x88\x80\x80\x80</a>", 8, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        EXPECT_EQ (isPlainShallowMarkup (c.text, c.maxDepth), c.accepted);
+        EXPECT_EQ (isPlainShallowMarkup (juce::String::fromUTF8 (c.text), c.maxDepth), c.accepted);
     }
 }
 
@@ -83,6 +93,19 @@ TEST (UntrustedXml, RefusesEveryWayPastTheNestingLimitThatFuzzingFound)
         EXPECT_FALSE (isPlainShallowMarkup (text, 2));
         EXPECT_EQ (parseUntrustedXml (text, 2), nullptr);
         EXPECT_EQ (parseUntrustedXml (text, 3), nullptr);
+    }
+}
+
+TEST (UntrustedXml, RefusesAProcessingInstructionInsideAnElement)
+{
+    // JUCE's parser skips the instruction as if it were white space, finds
+    // text, steps back to read the text and meets the instruction again:
+    // for ever. A theme file, preset or state chunk like these hung the
+    // thread that read it.
+    for (const char* text : { "<a><?b?>c</a>", "<PVTEMA> <?x?>7</PVTEMA>", "<STATE><PARAM/><?p q?>x</STATE>" })
+    {
+        SCOPED_TRACE (text);
+        EXPECT_EQ (parseUntrustedXml (text, 16), nullptr);
     }
 }
 
