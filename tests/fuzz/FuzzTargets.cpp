@@ -61,6 +61,13 @@ std::string checkNestingLimit (const uint8_t* data, size_t size)
     return {};
 }
 
+// The XML text inside a state chunk the processor wrote.
+std::string stateText (const juce::MemoryBlock& chunk)
+{
+    return chunk.getSize() > 8 ? std::string (static_cast<const char*> (chunk.getData()) + 8, chunk.getSize() - 8)
+                               : std::string();
+}
+
 juce::File writeScratch (const juce::File& folder, const char* name, const uint8_t* data, size_t size)
 {
     const auto file = folder.getChildFile (name);
@@ -76,20 +83,26 @@ std::string restoreStateChunk (TorvelAudioProcessor& processor, const uint8_t* d
     if (auto problem = checkParameters (processor); ! problem.empty())
         return "after the restore " + problem;
 
-    // What the processor saves, it restores unchanged.
+    // What the processor saves, it restores with the same parameter values;
+    // from the second save on, the saved state no longer changes. (The first
+    // restore may still tidy up what came from outside: a child with two
+    // "id" attributes, say, is written back with one.)
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
     const auto values = rawValues (processor);
 
-    processor.setStateInformation (saved.getData(), (int) saved.getSize());
-    juce::MemoryBlock again;
-    processor.getStateInformation (again);
+    for (int round = 0; round < 2; ++round)
+    {
+        juce::MemoryBlock again;
+        processor.setStateInformation (saved.getData(), (int) saved.getSize());
+        processor.getStateInformation (again);
 
-    if (rawValues (processor) != values)
-        return "restoring its own state moved a parameter";
-    if (again != saved)
-        return "restoring its own state changed it from\n" + saved.toString().toStdString() + "\nto\n"
-               + again.toString().toStdString();
+        if (rawValues (processor) != values)
+            return "restoring its own state moved a parameter";
+        if (round == 1 && stateText (again) != stateText (saved))
+            return "restoring its own state changed it from\n" + stateText (saved) + "\nto\n" + stateText (again);
+        saved = again;
+    }
     return {};
 }
 
