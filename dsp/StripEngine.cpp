@@ -114,7 +114,7 @@ void StripEngine::reset()
     rampsPrimed = false;
 }
 
-void StripEngine::setParameters (const StripParams& newParams) noexcept
+void StripEngine::setParameters (const StripParams& newParams) noexcept TORVEL_NONBLOCKING
 {
     // The targets always hold the stored trims as gains, so a power is
     // only needed for a trim that moved.
@@ -161,7 +161,7 @@ void StripEngine::setParameters (const StripParams& newParams) noexcept
     }
 }
 
-void StripEngine::process (double* left, double* right, int numSamples) noexcept
+void StripEngine::process (double* left, double* right, int numSamples) noexcept TORVEL_NONBLOCKING
 {
     if (dryDelayLeft.empty())
         return; // not prepared

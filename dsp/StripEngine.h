@@ -4,6 +4,7 @@
 #include "EngineMeters.h"
 #include "FilterBank.h"
 #include "LevelMatcher.h"
+#include "Nonblocking.h"
 #include "SafetyLimiter.h"
 #include "StripCompressor.h"
 #include "StripGate.h"
@@ -30,8 +31,8 @@ public:
 
     void prepare (double newSampleRate, int newMaxBlockSize);
     void reset();
-    void setParameters (const StripParams& newParams) noexcept;
-    void process (double* left, double* right, int numSamples) noexcept;
+    void setParameters (const StripParams& newParams) noexcept TORVEL_NONBLOCKING;
+    void process (double* left, double* right, int numSamples) noexcept TORVEL_NONBLOCKING;
 
     // The safety limiter's look-ahead plus its estimator delay: fixed by the
     // sample rate, whatever the switches.

@@ -127,7 +127,7 @@ void TorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     setLatencySamples (engine.latencySamples());
 }
 
-void TorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void TorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) TORVEL_NONBLOCKING
 {
     juce::ScopedNoDenormals noDenormals;
 

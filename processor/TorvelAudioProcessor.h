@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Nonblocking.h"
 #include "ParameterIds.h"
 #include "StripEngine.h"
 #include "StripParams.h"
@@ -38,7 +39,7 @@ public:
     const juce::String getName() const override { return "Torvel"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) TORVEL_NONBLOCKING override;
     using juce::AudioProcessor::processBlock;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 

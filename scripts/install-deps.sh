@@ -10,6 +10,8 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    # The sanitizer and fuzzing passes of scripts/test.sh.
+    clang-22 libclang-rt-22-dev
 )
 
 missing=()

@@ -18,6 +18,8 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file,
 // chunk).
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text, int maxDepth);
 
-// The markup check on its own: true when the text declares no DTD or
-// entity and no element lies deeper than maxDepth.
+// The markup check on its own: true when the text is well-formed UTF-8,
+// declares no DTD or entity, holds no processing instruction inside an
+// element and no element deeper than maxDepth, and is written in the forms
+// JUCE's parser reads as the check does.
 bool isPlainShallowMarkup (const juce::String& text, int maxDepth);

@@ -146,6 +146,10 @@ TEST (PluginState, RefusedChunksChangeNothing)
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
 
+    std::string notUtf8;
+    for (int i = 0; i < 100000; ++i)
+        notUtf8 += "<a>\xe1</a>";
+
     const juce::File elsewhere = juce::File::createTempFile ("xml");
     elsewhere.replaceWithText ("<!ENTITY x \"y\">");
 
@@ -158,6 +162,11 @@ TEST (PluginState, RefusedChunksChangeNothing)
         { "other root", makeChunk ("<PRESET><PARAM id=\"drive\" value=\"30\"/></PRESET>") },
         { "random bytes", randomBytes },
         { "deep nesting", makeChunk ("<STATE>" + deep) },
+        // Once taken for one tag, parsed 100000 deep: a stack overflow.
+        { "deep nesting behind a stray quote", makeChunk ("<STATE><a b=c'>" + deep + "'>") },
+        // A byte that starts a three-byte character before "</" made JUCE's
+        // parser skip the closing tag: 100000 elements, each in the last.
+        { "deep nesting behind bytes that are not UTF-8", makeChunk ("<STATE>" + notUtf8 + "</STATE>") },
         { "doctype", makeChunk ("<!DOCTYPE STATE SYSTEM \"" + elsewhere.getFullPathName().toStdString()
                                 + "\"><STATE><PARAM id=\"drive\" value=\"30\"/></STATE>") },
         { "entity", makeChunk ("<!DOCTYPE STATE [<!ENTITY v \"30\">]><STATE><PARAM id=\"drive\" value=\"&v;\"/></STATE>") },

@@ -134,6 +134,10 @@ TEST_F (Presets, HostileFilesAreRefusedWithoutChangingAnything)
     const auto deep = folder.getChildFile ("deep.tpreset");
     deep.replaceWithText ("<STATE>" + juce::String::repeatedString ("<a>", 100000));
 
+    // Once taken for one tag, parsed 100000 deep: a stack overflow.
+    const auto hiddenDeep = folder.getChildFile ("hidden-deep.tpreset");
+    hiddenDeep.replaceWithText ("<STATE><a b=c'>" + juce::String::repeatedString ("<a>", 100000) + "'>");
+
     const auto toDevice = folder.getChildFile ("zero.tpreset");
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (toDevice, true));
 
@@ -143,7 +147,7 @@ TEST_F (Presets, HostileFilesAreRefusedWithoutChangingAnything)
     const auto other = folder.getChildFile ("other.tpreset");
     other.replaceWithText ("<THEME><PARAM id=\"drive\" value=\"30\"/></THEME>");
 
-    for (const auto& file : { doctype, huge, deep, toDevice, fifo, other, folder.getChildFile ("missing.tpreset") })
+    for (const auto& file : { doctype, huge, deep, hiddenDeep, toDevice, fifo, other, folder.getChildFile ("missing.tpreset") })
     {
         setPlain (processor, "drive", 5.0f);
         EXPECT_FALSE (processor.loadPresetFile (file)) << file.getFileName();

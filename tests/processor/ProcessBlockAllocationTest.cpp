@@ -43,20 +43,22 @@ TEST (ProcessBlock, AllocatesNothingAfterPrepare)
         moving.push_back (processor.apvts.getParameter (id));
 
     allocations = 0;
-    counting = true;
     for (int block = 0; block < 200; ++block)
     {
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
                 buffer.setSample (c, i, 0.3f * std::sin (0.01f * (float) (i + block * 1000)));
 
-        // Host automation between blocks: the raw values change in place.
+        // Host automation between blocks, set the way the VST3 client sets
+        // it; the parameter tree passes it on to the cached raw values.
         for (auto* p : moving)
-            p->setValue ((block % 4) / 3.0f);
+            p->setValueNotifyingHost ((block % 4) / 3.0f);
+        ASSERT_EQ (processor.makeStripParams().compOn, (block % 4) >= 2 ? 1 : 0);
 
+        counting = true;
         processor.processBlock (buffer, midi);
+        counting = false;
     }
-    counting = false;
 
     EXPECT_EQ (allocations.load(), 0);
 }

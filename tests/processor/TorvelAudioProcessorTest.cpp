@@ -89,7 +89,7 @@ TEST (TorvelAudioProcessor, ReportsTheLatencyOnceAndIndependentlyOfTheSwitches)
     {
         for (const char* id : { "guard", "bypass", "delta" })
         {
-            setParameter (processor, id, id == juce::String ("guard") ? 0.0f : 1.0f);
+            setParameter (processor, id, juce::String (id) == "guard" ? 0.0f : 1.0f);
             processor.prepareToPlay (rate, 512);
             EXPECT_EQ (processor.getLatencySamples(), latency) << rate << " " << id;
         }

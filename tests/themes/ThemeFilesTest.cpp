@@ -195,11 +195,17 @@ TEST_F (ThemeFile, HostileFilesAreRefusedAtOnce)
     for (int i = 0; i < 9000; ++i) nested += "</a>";
     fileWith ("nested.pvtema", "<PVTEMA " + nightRoles + ">" + nested + "</PVTEMA>");
 
+    // Taken for one tag by an earlier check: 21000 levels for the parser,
+    // within the size limit.
+    std::string hidden;
+    for (int i = 0; i < 21000; ++i) hidden += "<a>";
+    fileWith ("hidden.pvtema", "<PVTEMA " + nightRoles + "><a b=c'>" + hidden + "'></a></PVTEMA>");
+
     ASSERT_EQ (::symlink ("/dev/zero", folder.getChildFile ("zero.pvtema").getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (::mkfifo (folder.getChildFile ("fifo.pvtema").getFullPathName().toRawUTF8(), 0600), 0);
     folder.getChildFile ("folder.pvtema").createDirectory();
 
-    for (const auto* name : { "dtd.pvtema", "dtd-lower.pvtema", "entity.pvtema", "nested.pvtema",
+    for (const auto* name : { "dtd.pvtema", "dtd-lower.pvtema", "entity.pvtema", "nested.pvtema", "hidden.pvtema",
                               "zero.pvtema", "fifo.pvtema", "folder.pvtema", "missing.pvtema" })
     {
         SCOPED_TRACE (name);
