@@ -42,8 +42,10 @@ class ScopedTemporaryHome
 {
 public:
     ScopedTemporaryHome()
+        // CTest runs the tests as parallel processes: the name must be
+        // unique to this one, not merely unused at the moment of asking.
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("torvel-home", "", false))
+                      .getChildFile ("torvel-home-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
         if (const char* old = getenv ("HOME"))

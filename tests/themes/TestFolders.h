@@ -12,8 +12,10 @@ class ScopedTemporaryFolder
 {
 public:
     ScopedTemporaryFolder()
+        // Unique to this process: CTest runs tests as parallel processes,
+        // and a name that is merely unused now can be taken by another.
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("torvel-themes-test", {}, false))
+                      .getChildFile ("torvel-themes-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
