@@ -168,8 +168,8 @@ void FilterBank::updateStage (FilterStage& stage, const EqBand& band) noexcept
     // Below 1 Hz the design uses 1 Hz anyway; limiting here keeps the log
     // finite for a zero or negative frequency, which would otherwise turn
     // the glide into not-a-number.
-    const double newLogFreq = std::log (std::max (1.0, band.frequencyHz));
-    const double newLogQ = std::log (band.clampedQ());
+    const double newLogFreq = stage.targetLogs.frequency (std::max (1.0, band.frequencyHz));
+    const double newLogQ = stage.targetLogs.q (band.clampedQ());
     const double newGainDb = gainType && band.enabled ? band.gainDb : 0.0;
 
     const auto storeTargets = [&]

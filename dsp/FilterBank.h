@@ -41,6 +41,10 @@ public:
 
     void process (double* left, double* right, int numSamples) noexcept;
 
+    // A change of structure waits for a crossfade to finish; the next
+    // setParameters() takes it up, even with the same settings.
+    bool hasDeferredChange() const noexcept { return changeDeferred; }
+
     void clearStates() noexcept;
 
     // Read-only views of where the stages stand.

@@ -66,9 +66,9 @@ void FilterStage::redesign (double sampleRate) noexcept
     EqBand band;
     band.enabled = true;
     band.type = key.type;
-    band.frequencyHz = std::exp (logFreq);
+    band.frequencyHz = designValues.frequency (logFreq);
     band.gainDb = gainDb;
-    band.q = std::exp (logQ);
+    band.q = designValues.q (logQ);
     band.slopeDbPerOct = key.slope;
 
     // The state stays: the new coefficients continue from where the old ones

@@ -3,7 +3,9 @@
 #include "BiquadCascade.h"
 #include "EqBand.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 // What decides a stage's filter structure. A change of any part of it cannot
 // be glided and is crossfaded instead.
@@ -24,6 +26,56 @@ struct StageKey
 // octaves; gain glides in dB.
 struct FilterStage
 {
+    // A natural logarithm kept with its argument, so a value handed over
+    // again costs no logarithm. Starts out holding nothing (a NaN argument
+    // equals nothing).
+    struct LogMemo
+    {
+        double argument = std::numeric_limits<double>::quiet_NaN();
+        double value = 0.0;
+
+        double operator() (double x) noexcept
+        {
+            if (x != argument)
+            {
+                argument = x;
+                value = std::log (x);
+            }
+            return value;
+        }
+    };
+
+    // The same for the exponential, which turns the gliding logarithms back
+    // into a frequency and a Q for each design.
+    struct ExpMemo
+    {
+        double argument = std::numeric_limits<double>::quiet_NaN();
+        double value = 0.0;
+
+        double operator() (double x) noexcept
+        {
+            if (x != argument)
+            {
+                argument = x;
+                value = std::exp (x);
+            }
+            return value;
+        }
+    };
+
+    // The logarithms of the targets (the bank hands over all 24 bands
+    // whenever anything changed) and the exponentials of the current values
+    // (a gain glide leaves frequency and Q where they are).
+    struct
+    {
+        LogMemo frequency, q;
+    } targetLogs;
+
+    struct
+    {
+        ExpMemo frequency, q;
+    } designValues;
+
     StageKey key;
 
     double targetLogFreq = 0.0, targetLogQ = 0.0, targetGainDb = 0.0;

@@ -112,9 +112,50 @@ double SafetyLimiter::processSample (double& left, double& right, bool bypassed)
 double SafetyLimiter::processBlock (double* left, double* right, int numSamples, bool bypassed) noexcept
 {
     double lowestGain = 1.0;
-    for (int i = 0; i < numSamples; ++i)
-        lowestGain = std::min (lowestGain, limitSample (left[i], right[i], bypassed));
+    for (int i = 0; i < numSamples;)
+    {
+        if (onPlainPath)
+            i += continuePlainPath (left + i, right + i, numSamples - i, bypassed);
+        if (i < numSamples)
+        {
+            lowestGain = std::min (lowestGain, limitSample (left[i], right[i], bypassed));
+            ++i;
+        }
+    }
     return lowestGain;
+}
+
+// limitSample() for as long as it would stay on the plain path it is on, in
+// a loop of its own: once there, a sample only moves the quiet count, the
+// interpolators' histories and the delay. Stops before the first sample
+// that would leave the path, which limitSample() then takes whole; returns
+// the number of samples taken.
+int SafetyLimiter::continuePlainPath (double* left, double* right, int numSamples, bool bypassed) noexcept
+{
+    if (! windowsAtUnity || ! historyStale || settledCount < settleLength())
+        return 0;
+
+    const double quietLevel = quietRatio * ceiling;
+    const int quietLength = quietStretchLength();
+    int i = 0;
+
+    for (; i < numSamples; ++i)
+    {
+        int32_t count = quietCount;
+        if (std::abs (left[i]) > quietLevel || std::abs (right[i]) > quietLevel)
+            count = 0;
+        else if (count < countLimit)
+            ++count;
+
+        if (! (bypassed || count > quietLength))
+            break;
+
+        quietCount = count;
+        interpolators[0].appendWithoutEstimating ((float) left[i]);
+        interpolators[1].appendWithoutEstimating ((float) right[i]);
+        delay (left[i], right[i]);
+    }
+    return i;
 }
 
 // One stereo sample; returns the lower of the two gains applied.
@@ -127,12 +168,8 @@ double SafetyLimiter::limitSample (double& left, double& right, bool bypassed) n
     else if (quietCount < countLimit)
         ++quietCount;
 
-    // The plain path needs a quiet stretch longer than the estimator's reach
-    // (the half-band kernel plus a margin for the estimator window), so that
-    // nothing loud is still on its way through it, and the gain to have been
-    // unity long enough for every window to have emptied.
-    const int settleLength = 3 * windowLength + 2;
-    const int quietLength = (interpolators[0].isHalfBand() ? PeakInterpolator::kernelLength : 0) + 32;
+    const int settleLength = this->settleLength();
+    const int quietLength = quietStretchLength();
 
     if ((bypassed || quietCount > quietLength) && settledCount >= settleLength)
     {

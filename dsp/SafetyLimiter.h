@@ -66,6 +66,14 @@ private:
 
     static int windowFor (double sampleRate, double lookaheadMs) noexcept;
     double limitSample (double& left, double& right, bool bypassed) noexcept;
+    int continuePlainPath (double* left, double* right, int numSamples, bool bypassed) noexcept;
+
+    // The plain path needs a quiet stretch longer than the estimator's reach
+    // (the half-band kernel plus a margin for the estimator window), so that
+    // nothing loud is still on its way through it, and the gain to have been
+    // unity long enough for every window to have emptied.
+    int quietStretchLength() const noexcept { return (interpolators[0].isHalfBand() ? PeakInterpolator::kernelLength : 0) + 32; }
+    int settleLength() const noexcept { return 3 * windowLength + 2; }
     void updateReleaseCoef() noexcept;
     void restartMinimums() noexcept;
     void delay (double& left, double& right) noexcept

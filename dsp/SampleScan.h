@@ -22,10 +22,12 @@ inline bool isSilent (const double* left, const double* right, int numSamples) n
 #if defined(__SSE2__)
     const auto load = [] (const double* p) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); };
     __m128i bitsLeft = _mm_setzero_si128(), bitsRight = _mm_setzero_si128();
-    for (; i + 4 <= numSamples; i += 4)
+    for (; i + 8 <= numSamples; i += 8)
     {
-        bitsLeft = _mm_or_si128 (bitsLeft, _mm_or_si128 (load (left + i), load (left + i + 2)));
-        bitsRight = _mm_or_si128 (bitsRight, _mm_or_si128 (load (right + i), load (right + i + 2)));
+        const __m128i l = _mm_or_si128 (_mm_or_si128 (load (left + i), load (left + i + 2)), _mm_or_si128 (load (left + i + 4), load (left + i + 6)));
+        const __m128i r = _mm_or_si128 (_mm_or_si128 (load (right + i), load (right + i + 2)), _mm_or_si128 (load (right + i + 4), load (right + i + 6)));
+        bitsLeft = _mm_or_si128 (bitsLeft, l);
+        bitsRight = _mm_or_si128 (bitsRight, r);
     }
     for (; i + 2 <= numSamples; i += 2)
     {

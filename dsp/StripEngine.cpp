@@ -116,6 +116,12 @@ void StripEngine::reset()
 
 void StripEngine::setParameters (const StripParams& newParams) noexcept TORVEL_NONBLOCKING
 {
+    // The processor hands over a snapshot every block, nearly always the
+    // same as the last: then there is nothing to do, unless the filter bank
+    // still has a change of structure to take up.
+    if (rampsPrimed && newParams == params && ! filterBank.hasDeferredChange())
+        return;
+
     // The targets always hold the stored trims as gains, so a power is
     // only needed for a trim that moved.
     if (newParams.inputDb != params.inputDb)
