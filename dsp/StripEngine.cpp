@@ -373,10 +373,13 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
             r = busStage.process (1, r, 0.0, consoleRamp);
         }
 
-        const double matchGain = levelMatcher.process (dryLeft[(size_t) i], dryRight[(size_t) i], l, r, levelMatchOn);
-        left[i] = l * matchGain;
-        right[i] = r * matchGain;
+        left[i] = l;
+        right[i] = r;
     }
+
+    // The matcher hears each processed sample as the loop above left it, so
+    // it can run over the whole block afterwards.
+    levelMatcher.processBlock (dryLeft.data(), dryRight.data(), left, right, numSamples, levelMatchOn);
 }
 
 // The dry path: the raw input delayed by the latency, for delta and bypass.
