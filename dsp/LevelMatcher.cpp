@@ -122,11 +122,13 @@ void LevelMatcher::processBlock (const double* dryLeft, const double* dryRight, 
     }
 }
 
+#if ! defined(__SSE2__)
 double LevelMatcher::weigh (WeightingChain& chain, double x) const noexcept
 {
     const double shelved = runBiquad (weighting.shelf, chain.shelf.s1, chain.shelf.s2, x);
     return runBiquad (weighting.highPass, chain.highPass.s1, chain.highPass.s2, shelved);
 }
+#endif
 
 void LevelMatcher::clearChain (PairedChain& chain) noexcept
 {

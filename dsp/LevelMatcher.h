@@ -87,7 +87,9 @@ private:
 
     static constexpr int32_t updateInterval = 32;
 
+#if ! defined(__SSE2__)
     double weigh (WeightingChain& chain, double x) const noexcept;
+#endif
     static void clearChain (PairedChain& chain) noexcept;
     // The K-weighted energy (left squared plus right squared) of one pair.
     double weighedEnergy (PairedChain& chain, double left, double right) const noexcept;
