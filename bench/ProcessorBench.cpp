@@ -10,6 +10,8 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -154,10 +156,48 @@ void BM_ProcessBlockAllStagesAutomated (benchmark::State& state)
 BENCHMARK (BM_ProcessBlockDefault);
 BENCHMARK (BM_ProcessBlockAllStagesAutomated);
 
+// Not inlined, so the profiler can count this function alone
+// (--toggle-collect=measureProcessorBlocks).
+__attribute__ ((noinline)) void measureProcessorBlocks (ProcessorRig& rig, Automation* automation, int blocks)
+{
+    for (int i = 0; i < blocks; ++i)
+    {
+        if (automation != nullptr)
+            automation->step();
+        rig.runBlock();
+    }
+}
+
+// "profile default|automated BLOCKS": a fixed number of blocks after one
+// second of warm-up, for instruction counts (scripts/profile-engine.sh).
+int profile (const std::string& which, int blocks)
+{
+    const bool automated = which == "automated";
+    ProcessorRig rig (automated ? bench::makePhrases (bench::defaultRate) : bench::makeToneInNoise (0.3, bench::defaultRate));
+    std::unique_ptr<Automation> automation;
+    if (automated)
+    {
+        switchAllStagesOn (*rig.processor);
+        automation = std::make_unique<Automation> (*rig.processor);
+    }
+
+    for (int i = 0; i < (int) bench::defaultRate / hostBlockSize; ++i)
+    {
+        if (automation != nullptr)
+            automation->step();
+        rig.runBlock();
+    }
+    measureProcessorBlocks (rig, automation.get(), blocks);
+    return 0;
+}
+
 // The processor's parameter tree needs JUCE's message manager.
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    if (argc == 4 && std::string (argv[1]) == "profile")
+        return profile (argv[2], std::atoi (argv[3]));
+
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;

@@ -112,11 +112,23 @@ double LevelMatcher::process (double dryLeft, double dryRight, double processedL
     return interpolatedGain();
 }
 
+void LevelMatcher::processBlock (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples, bool enabled) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double gain = process (dryLeft[i], dryRight[i], left[i], right[i], enabled);
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+}
+
+#if ! defined(__SSE2__)
 double LevelMatcher::weigh (WeightingChain& chain, double x) const noexcept
 {
     const double shelved = runBiquad (weighting.shelf, chain.shelf.s1, chain.shelf.s2, x);
     return runBiquad (weighting.highPass, chain.highPass.s1, chain.highPass.s2, shelved);
 }
+#endif
 
 void LevelMatcher::clearChain (PairedChain& chain) noexcept
 {

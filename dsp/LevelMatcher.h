@@ -47,6 +47,10 @@ public:
     // signal and returns the linear gain for the processed pair.
     double process (double dryLeft, double dryRight, double processedLeft, double processedRight, bool enabled) noexcept;
 
+    // process() for every sample of a block, applying each gain to the
+    // processed pair in place.
+    void processBlock (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples, bool enabled) noexcept;
+
     // Disabled and back at exactly unity: process() would return 1 for
     // every sample and only count them.
     bool isIdle (bool enabled) const noexcept { return ! enabled && gainDb == 0.0 && previousGain == 1.0 && currentGain == 1.0; }
@@ -83,7 +87,9 @@ private:
 
     static constexpr int32_t updateInterval = 32;
 
+#if ! defined(__SSE2__)
     double weigh (WeightingChain& chain, double x) const noexcept;
+#endif
     static void clearChain (PairedChain& chain) noexcept;
     // The K-weighted energy (left squared plus right squared) of one pair.
     double weighedEnergy (PairedChain& chain, double left, double right) const noexcept;

@@ -373,10 +373,13 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
             r = busStage.process (1, r, 0.0, consoleRamp);
         }
 
-        const double matchGain = levelMatcher.process (dryLeft[(size_t) i], dryRight[(size_t) i], l, r, levelMatchOn);
-        left[i] = l * matchGain;
-        right[i] = r * matchGain;
+        left[i] = l;
+        right[i] = r;
     }
+
+    // The matcher hears each processed sample as the loop above left it, so
+    // it can run over the whole block afterwards.
+    levelMatcher.processBlock (dryLeft.data(), dryRight.data(), left, right, numSamples, levelMatchOn);
 }
 
 // The dry path: the raw input delayed by the latency, for delta and bypass.
@@ -440,18 +443,19 @@ void StripEngine::delayDryBlock (const double* dry, std::vector<double>& ring, d
     // The first ringLength - 1 outputs come from the ring as it stands,
     // starting one after the position; later ones from this block's input.
     const int fromRing = std::min (numSamples, ringLength - 1);
-    for (int i = 0, pos = dryDelayIndex + 1; i < fromRing; ++i, ++pos)
-        delayed[i] = ring[(size_t) (pos >= ringLength ? pos - ringLength : pos)];
+    const int readFrom = dryDelayIndex + 1 == ringLength ? 0 : dryDelayIndex + 1;
+    const int beforeWrap = std::min (fromRing, ringLength - readFrom);
+    std::copy_n (ring.begin() + readFrom, beforeWrap, delayed);
+    std::copy_n (ring.begin(), fromRing - beforeWrap, delayed + beforeWrap);
     std::copy (dry, dry + (numSamples - fromRing), delayed + fromRing);
 
     // Only the last ringLength inputs of the block stay in the ring.
     const int kept = std::min (numSamples, ringLength);
-    int pos = (int) ((dryDelayIndex + (int64_t) (numSamples - kept)) % ringLength);
-    for (int i = numSamples - kept; i < numSamples; ++i)
-    {
-        ring[(size_t) pos] = dry[i];
-        pos = pos + 1 == ringLength ? 0 : pos + 1;
-    }
+    const int writeTo = (int) ((dryDelayIndex + (int64_t) (numSamples - kept)) % ringLength);
+    const int untilWrap = std::min (kept, ringLength - writeTo);
+    const double* keptInput = dry + (numSamples - kept);
+    std::copy_n (keptInput, untilWrap, ring.begin() + writeTo);
+    std::copy_n (keptInput + untilWrap, kept - untilWrap, ring.begin());
 }
 
 // Each stage runs over the whole block before the next one starts. A stage's

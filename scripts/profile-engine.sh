@@ -7,14 +7,17 @@
 #
 # BUILD_DIR defaults to build/dev (torvel_engine_profile must be built
 # there); the callgrind files are left in BUILD_DIR/profile, ready for
-# callgrind_annotate.
+# callgrind_annotate. The scenarios "processor" and "automated" count the
+# plug-in's processBlock in 64-sample blocks (torvel_processor_bench), the
+# default and the all-stages one with automation; BLOCKS are engine blocks
+# of 512 frames there too.
 set -euo pipefail
 
 build=${1:-build/dev}
 blocks=${2:-50}
 shift $(( $# > 2 ? 2 : $# ))
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(default all all96 all192 limiter asleep)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(default all all96 all192 limiter asleep processor automated)
 
 profiler="$build/bench/torvel_engine_profile"
 out="$build/profile"
@@ -23,8 +26,15 @@ mkdir -p "$out"
 printf '%-10s %14s %12s\n' scenario instructions "per frame"
 for scenario in "${scenarios[@]}"; do
     file="$out/callgrind.$scenario"
-    valgrind --tool=callgrind --toggle-collect='measureBlocks*' --callgrind-out-file="$file" \
-        "$profiler" "$scenario" "$blocks" >/dev/null 2>&1
+    case "$scenario" in
+        processor|automated)
+            which=$([ "$scenario" = processor ] && echo default || echo automated)
+            valgrind --tool=callgrind --toggle-collect='measureProcessorBlocks*' --callgrind-out-file="$file" \
+                "$build/bench/torvel_processor_bench" profile "$which" $((blocks * 8)) >/dev/null 2>&1 ;;
+        *)
+            valgrind --tool=callgrind --toggle-collect='measureBlocks*' --callgrind-out-file="$file" \
+                "$profiler" "$scenario" "$blocks" >/dev/null 2>&1 ;;
+    esac
     total=$(awk '/^(summary|totals):/ { print $2; exit }' "$file")
     awk -v s="$scenario" -v t="$total" -v b="$blocks" 'BEGIN { printf "%-10s %14d %12.1f\n", s, t, t / (b * 512) }'
 done
