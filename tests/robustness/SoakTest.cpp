@@ -332,6 +332,11 @@ const SoakCase soakCases[] = {
     { "48 kHz mono, blocks up to 256", 48000.0, 256, 1, 40.0, 5 },
 };
 
+void PrintTo (const SoakCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ProcessorSoak : public ::testing::TestWithParam<SoakCase>
 {
 };
