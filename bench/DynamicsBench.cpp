@@ -15,6 +15,8 @@
 #include <random>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -204,3 +206,4 @@ BENCHMARK (BM_GateGating);
 BENCHMARK (BM_ShaperActive);
 BENCHMARK (BM_ShaperNeutral);
 BENCHMARK (BM_EngineWithAllDynamics);
+} // namespace torvel

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace torvel
+{
 namespace
 {
 void reportPerFrame (benchmark::State& state, double sampleRate)
@@ -78,3 +80,4 @@ BENCHMARK (BM_DefaultSnapshot);
 BENCHMARK (BM_LimiterReducing);
 BENCHMARK (BM_AllStagesOn)->ArgName ("Hz")->Arg (48000)->Arg (96000)->Arg (192000);
 BENCHMARK (BM_Asleep);
+} // namespace torvel

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace torvel
+{
 // Not inlined, so the profiler can count this function alone
 // (--toggle-collect=measureBlocks).
 __attribute__ ((noinline)) void measureBlocks (bench::EngineScenario& scenario, int blocks)
@@ -20,9 +22,12 @@ __attribute__ ((noinline)) void measureBlocks (bench::EngineScenario& scenario, 
     for (int i = 0; i < blocks; ++i)
         scenario.runBlock();
 }
+} // namespace torvel
 
 int main (int argc, char** argv)
 {
+    using namespace torvel;
+
     if (argc < 2)
     {
         std::fprintf (stderr, "usage: %s default|all|all96|all192|limiter|asleep [blocks]\n", argv[0]);

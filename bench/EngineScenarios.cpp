@@ -5,6 +5,8 @@
 #include <numbers>
 #include <random>
 
+namespace torvel
+{
 namespace bench
 {
 StereoSignal makeToneInNoise (double amplitude, double sampleRate)
@@ -182,3 +184,4 @@ const char* checkAllStagesWorked (const Reductions& r) noexcept
     return nullptr;
 }
 } // namespace bench
+} // namespace torvel

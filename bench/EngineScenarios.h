@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace torvel
+{
 namespace bench
 {
 constexpr double defaultRate = 48000.0;
@@ -82,3 +84,4 @@ std::unique_ptr<EngineScenario> makeScenario (std::string_view name);
 // anything: null when it holds, otherwise what failed.
 const char* checkAllStagesWorked (const Reductions& reductions) noexcept;
 } // namespace bench
+} // namespace torvel

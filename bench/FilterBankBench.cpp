@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -114,3 +116,4 @@ void BM_FilterBankFlat (benchmark::State& state)
 BENCHMARK (BM_FilterBankFlat);
 BENCHMARK (BM_FilterBankSevenBandsAtRest);
 BENCHMARK (BM_FilterBankSevenBandsGliding);
+} // namespace torvel

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr int hostBlockSize = 64;
@@ -190,10 +192,13 @@ int profile (const std::string& which, int blocks)
     measureProcessorBlocks (rig, automation.get(), blocks);
     return 0;
 }
+} // namespace torvel
 
 // The processor's parameter tree needs JUCE's message manager.
 int main (int argc, char** argv)
 {
+    using namespace torvel;
+
     juce::ScopedJuceInitialiser_GUI juce;
     if (argc == 4 && std::string (argv[1]) == "profile")
         return profile (argv[2], std::atoi (argv[3]));

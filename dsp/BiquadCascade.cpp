@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace torvel
+{
 void BiquadCascade::setDesign (const BandFilterDesign& design) noexcept
 {
     sections = design.sections;
@@ -64,3 +66,4 @@ double BiquadCascade::processSample (double x, int channel) noexcept
 
     return x;
 }
+} // namespace torvel

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+namespace torvel
+{
 // Up to four sections run in series on two channels, in transposed direct
 // form II: each section keeps two state values per channel, and changing the
 // coefficients between samples leaves the state usable, which is what lets
@@ -34,3 +36,4 @@ struct BiquadCascade
     // of two cascades sample by sample.
     double processSample (double x, int channel) noexcept;
 };
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace torvel
+{
 namespace
 {
 constexpr double kneeWidthDb = 20.0;
@@ -37,3 +39,4 @@ CompressorParams makeCompressorParams (const CompressorSettings& settings) noexc
     p.makeupDb = settings.autoMakeup != 0 ? -makeupShare * p.staticGainDb (makeupReferenceDb) : 0.0;
     return p;
 }
+} // namespace torvel

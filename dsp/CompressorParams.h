@@ -2,6 +2,8 @@
 
 #include "StripParams.h"
 
+namespace torvel
+{
 // The compressor's static curve and timing, derived from its settings. The
 // compressor runs on these values and the compressor view draws the curve
 // with the same functions, so what is shown is what is heard.
@@ -57,3 +59,4 @@ struct CompressorParams
 
 // Pure; ignores the settings' enabled switch, which is the engine's business.
 CompressorParams makeCompressorParams (const CompressorSettings& settings) noexcept;
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 // Below this |k x| the series of ln(cosh(u)) is exact to double precision
@@ -50,3 +52,4 @@ void ConsoleStage::updateDrive (double driveDb) noexcept
     k = std::pow (10.0, driveDb / 20.0) * baseDrive;
     norm = (k * unityLevel) / std::tanh (k * unityLevel);
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace torvel
+{
 // Console saturation: a symmetric tanh curve, normalised so that a level of
 // 0.125 (-18 dBFS) passes at unity gain whatever the drive. Quieter signals
 // come out at most `norm` times louder, louder ones are compressed.
@@ -96,3 +98,4 @@ private:
     double norm = 1.0;
     std::array<ChannelMemory, 2> memories {};
 };
+} // namespace torvel

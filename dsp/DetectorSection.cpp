@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace torvel
+{
 DetectorSection::DetectorSection() noexcept
 {
     setFrequency (1000.0, 48000.0);
@@ -78,3 +80,4 @@ void StereoBandLimit::reset() noexcept
             section.reset();
 #endif
 }
+} // namespace torvel

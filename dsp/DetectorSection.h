@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace torvel
+{
 // One second-order Butterworth section of a state-variable filter in the
 // trapezoidal form, which stays stable and well behaved when its frequency
 // changes while it runs. The transient shaper's detector cascades these to
@@ -158,3 +160,4 @@ private:
     DetectorSection sections[2][4];
 #endif
 };
+} // namespace torvel

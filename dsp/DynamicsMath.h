@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace torvel
+{
 // Conversions shared by the dynamics stages. Times are in ms; a one-pole
 // smoother moves by (target - value) * approach each sample, or equivalently
 // keeps value - target scaled by the retained fraction.
@@ -32,3 +34,4 @@ inline double dbFromGain (double gain) noexcept
 {
     return 20.0 * std::log10 (gain);
 }
+} // namespace torvel

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace torvel
+{
 // The only data the engine publishes while it runs. The audio thread folds
 // each block's figures in; a reader on another thread takes the slots by
 // exchange with zero whenever blockCount has moved, and the following blocks
@@ -46,3 +48,4 @@ struct EngineMeters
 static_assert (std::atomic<float>::is_always_lock_free);
 static_assert (std::atomic<int32_t>::is_always_lock_free);
 static_assert (sizeof (std::atomic<float>) == 4 && sizeof (std::atomic<int32_t>) == 4);
+} // namespace torvel

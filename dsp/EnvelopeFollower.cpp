@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 void EnvelopeFollower::setTimes (double attackMs, double releaseMs, double holdMs, double sampleRate) noexcept
 {
     attackCoef = retainedPerSample (std::max (0.01, attackMs), sampleRate);
@@ -17,3 +19,4 @@ void EnvelopeFollower::reset() noexcept
     env = 0.0;
     holdCounter = 0;
 }
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace torvel
+{
 // Peak-style envelope with separate attack and release and a hold: after a
 // rise the envelope stays put for the hold time before it starts to fall.
 class EnvelopeFollower
@@ -39,3 +41,4 @@ private:
     int32_t holdLength = 0;
     int32_t holdCounter = 0;
 };
+} // namespace torvel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
     // The highest frequency the mid and high bands may take: the matched
@@ -155,3 +157,4 @@ double eqBandResponseDb (const EqBand& band, double frequencyHz) noexcept
 
     return 0.0;
 }
+} // namespace torvel

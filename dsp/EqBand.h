@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace torvel
+{
 // The kind of one band. The numbers are stored and compared as they are:
 // every kind up to 3 carries a gain, every kind above 3 is a pass filter.
 enum class FilterType : int32_t
@@ -76,3 +78,4 @@ EqBandList buildEqBands (const EqSettings& settings, double sampleRate) noexcept
 // The band's analog prototype magnitude in dB at the given frequency,
 // whether or not the band is enabled. The curve displays sum it.
 double eqBandResponseDb (const EqBand& band, double frequencyHz) noexcept;
+} // namespace torvel

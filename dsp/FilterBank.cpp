@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
     constexpr double glideTimeConstantSeconds = 0.02;
@@ -323,3 +325,4 @@ void FilterBank::clearStates() noexcept
     for (auto& stage : stages)
         stage.clearStates();
 }
+} // namespace torvel

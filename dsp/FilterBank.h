@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+namespace torvel
+{
 // The high- and low-pass filters and the console EQ, as cascades of
 // magnitude-matched sections in double precision.
 //
@@ -72,3 +74,4 @@ private:
     EqBandList bands;
     EqSettings settings;
 };
+} // namespace torvel

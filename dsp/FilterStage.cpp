@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
     constexpr double logSnap = 1.0e-6;
@@ -121,3 +123,4 @@ void FilterStage::clearStates() noexcept
     live.clearState();
     outgoing.clearState();
 }
+} // namespace torvel

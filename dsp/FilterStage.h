@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace torvel
+{
 // What decides a stage's filter structure. A change of any part of it cannot
 // be glided and is crossfaded instead.
 struct StageKey
@@ -124,3 +126,4 @@ private:
     bool liveMatchesCurrentValues() const noexcept;
     void crossfade (double* left, double* right, int numSamples, double fadeStep) noexcept;
 };
+} // namespace torvel

@@ -10,6 +10,8 @@
 #include <xmmintrin.h>
 #endif
 
+namespace torvel
+{
 namespace floatDot
 {
 // The plain definition; n is a multiple of four.
@@ -93,3 +95,4 @@ inline void dotFour (const float* kernels, const float* values, float* out) noex
 #endif
 }
 } // namespace floatDot
+} // namespace torvel

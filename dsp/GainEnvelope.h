@@ -2,6 +2,8 @@
 
 #include "DynamicsMath.h"
 
+namespace torvel
+{
 // One channel's state in the compressor: the detector memories and the gain
 // envelopes, all gains in dB (0 or below).
 struct GainEnvelope
@@ -39,3 +41,4 @@ struct GainEnvelope
         slowDb = appliedDb;
     }
 };
+} // namespace torvel

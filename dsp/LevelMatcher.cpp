@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -208,3 +210,4 @@ double LevelMatcher::interpolatedGain() const noexcept
     const int32_t position = counter == 0 ? updateInterval : counter;
     return previousGain + (currentGain - previousGain) * (double) position / (double) updateInterval;
 }
+} // namespace torvel

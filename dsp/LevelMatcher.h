@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace torvel
+{
 // Automatic loudness matching: measures the raw input and the processed
 // signal, both K-weighted as in ITU-R BS.1770, as mean squares over about
 // 1.5 s, and returns the gain (at most +-12 dB) that brings the processed
@@ -107,3 +109,4 @@ private:
     int32_t counter = 0;
     bool running = false;
 };
+} // namespace torvel

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace torvel
+{
 namespace
 {
     constexpr double highestFrequencyRatio = 0.49;
@@ -236,3 +238,4 @@ BandFilterDesign designBandFilter (const EqBand& band, double sampleRate) noexce
 
     return design;
 }
+} // namespace torvel

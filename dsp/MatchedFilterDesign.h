@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace torvel
+{
 // One second-order section, a0 = 1. A first-order section has b2 = a2 = 0.
 struct BiquadSection
 {
@@ -32,3 +34,4 @@ struct BandFilterDesign
 // The frequency is limited to 1 Hz .. 0.49 fs. The band's enabled flag is not
 // read: whether to design at all is the caller's decision.
 BandFilterDesign designBandFilter (const EqBand& band, double sampleRate) noexcept;
+} // namespace torvel

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace torvel
+{
 namespace
 {
     // A Hann-windowed sinc; windowHalfWidth sets where the window reaches
@@ -181,3 +183,4 @@ void PeakInterpolator::track (float v, float& peak) noexcept
     y2 = y1;
     y1 = v;
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace torvel
+{
 // Estimates the true (inter-sample) peak of one channel, one input sample at a
 // time. Up to 100 kHz a 64-tap half-sample interpolator doubles the rate and
 // a 16-tap fractional interpolator quadruples it again, giving eight points
@@ -105,3 +107,4 @@ private:
     float threshold = 0.75f;
     int32_t quietCount = 0;
 };
+} // namespace torvel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
     // -8 dB relative to the ceiling: below this the input cannot produce a
@@ -243,3 +245,4 @@ double SafetyLimiter::limitSample (double& left, double& right, bool bypassed) n
 
     return finalGain;
 }
+} // namespace torvel

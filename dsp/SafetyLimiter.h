@@ -9,6 +9,8 @@
 #include "SlidingMinimum.h"
 #include "StripParams.h"
 
+namespace torvel
+{
 // The last gain stage of the strip: a stereo look-ahead limiter that holds
 // the estimated true peak of the output at the ceiling.
 //
@@ -110,3 +112,4 @@ private:
     std::vector<double> delayLeft;
     std::vector<double> delayRight;
 };
+} // namespace torvel

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace torvel
+{
 namespace sampleScan
 {
 // True when every sample of both channels is exactly zero, of either sign.
@@ -76,3 +78,4 @@ inline bool zeroNonFinite (double* samples, int numSamples) noexcept
     return true;
 }
 } // namespace sampleScan
+} // namespace torvel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
     // The exponential release only approaches its target, and would stall a
@@ -110,3 +112,4 @@ double SlidingMinimum::step (double gain, double releaseCoef) noexcept
 
     return std::min (b, 1.0);
 }
+} // namespace torvel

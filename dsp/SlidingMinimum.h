@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace torvel
+{
 // The limiter's gain smoother for one channel. Each step takes the gain the
 // current peak requires and returns the gain to apply: the minimum over the
 // last N requests, released exponentially when it rises, then smoothed by two
@@ -48,3 +50,4 @@ private:
     double sum2 = 0.0;
     int averagePos = 0;
 };
+} // namespace torvel

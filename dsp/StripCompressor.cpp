@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace torvel
+{
 namespace
 {
 constexpr double makeupAndMixSmoothingMs = 20.0;
@@ -194,3 +196,4 @@ double StripCompressor::applyGain (double sample, const GainEnvelope& envelope) 
     const double compressed = sample * envelope.appliedGain;
     return sample + (compressed * makeup - sample) * mix;
 }
+} // namespace torvel

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace torvel
+{
 // The strip's stereo compressor: an RMS detector with a 5 ms window, a soft
 // knee, and by default a feedback topology in which the detector hears the
 // compressed signal. Feed-forward is the alternative, and an external key
@@ -71,3 +73,4 @@ private:
     // the root sits in the feedback loop's chain of dependent operations.
     double rootedSlope = 1.0, slopeRoot = 1.0;
 };
+} // namespace torvel

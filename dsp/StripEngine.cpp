@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 constexpr double lookaheadMs = 1.5;
@@ -529,3 +531,4 @@ void StripEngine::clearConsoleMemories() noexcept
     driveStage.clear();
     busStage.clear();
 }
+} // namespace torvel

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace torvel
+{
 // The channel strip: processes stereo blocks of doubles in place through the
 // filter bank, gate, transient shaper, compressor, console saturation, level
 // matcher and safety limiter, with a latency-aligned dry path for delta and
@@ -95,3 +97,4 @@ private:
 
     StripParams params;
 };
+} // namespace torvel

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 constexpr double attackMs = 0.75;
@@ -154,3 +156,4 @@ double StripGate::gainFactor() noexcept
     }
     return cachedGain;
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace torvel
+{
 // Downward expander with a peak detector, 10 ms hold and hysteresis. Closed,
 // it attenuates by the range; it opens with a short attack and closes with
 // the release, both moving the gain in dB. One gain serves both channels.
@@ -62,3 +64,4 @@ private:
     double cachedGainDb = 0.0;
     double cachedGain = 1.0;
 };
+} // namespace torvel

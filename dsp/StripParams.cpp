@@ -1,5 +1,7 @@
 #include "StripParams.h"
 
+namespace torvel
+{
 EqSettings eqSettingsOf (const StripParams& p) noexcept
 {
     EqSettings s;
@@ -63,3 +65,4 @@ CompressorSettings compressorSettingsOf (const StripParams& p) noexcept
     s.sidechainHpfHz = p.compScHpfHz;
     return s;
 }
+} // namespace torvel

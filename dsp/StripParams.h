@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace torvel
+{
 // The complete set of values that drive the channel strip for one block.
 // Gains are in dB, frequencies in Hz, times in ms, percentages as fractions
 // 0..1 and switches as bytes (0 = off, 1 = on). The processor builds one per
@@ -155,3 +157,4 @@ EqSettings eqSettingsOf (const StripParams& p) noexcept;
 GateSettings gateSettingsOf (const StripParams& p) noexcept;
 TransientSettings transientSettingsOf (const StripParams& p) noexcept;
 CompressorSettings compressorSettingsOf (const StripParams& p) noexcept;
+} // namespace torvel

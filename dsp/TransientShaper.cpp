@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 struct HitShape
@@ -156,3 +158,4 @@ double TransientShaper::targetGainDb() const noexcept
     return std::clamp (settings.attack * attackDb, -maximumEmphasisDb, maximumEmphasisDb)
          + std::clamp (settings.sustain * sustainDb, -maximumEmphasisDb, maximumEmphasisDb);
 }
+} // namespace torvel

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace torvel
+{
 // Raises or lowers the attacks and the sustain of hits by up to 24 dB each.
 //
 // A band-limited detector feeds four envelopes: the attack measure is how far
@@ -71,3 +73,4 @@ private:
 
     TransientSettings settings;
 };
+} // namespace torvel

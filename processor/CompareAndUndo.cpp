@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 const juce::Identifier presetNameId ("presetName");
@@ -99,3 +101,4 @@ void TorvelAudioProcessor::endCompMacroGesture()
         if (auto* parameter = apvts.getParameter (id))
             parameter->endChangeGesture();
 }
+} // namespace torvel

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+namespace torvel
+{
 // The 51 parameter IDs in layout order: the order of the host's parameter
 // list, of the processor's cached value pointers and of the state tree.
 namespace ParameterIds
@@ -36,3 +38,4 @@ enum Index
 
 static_assert (count == inOrder.size());
 } // namespace ParameterIds
+} // namespace torvel

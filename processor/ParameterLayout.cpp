@@ -2,6 +2,8 @@
 #include "TorvelAudioProcessor.h"
 #include "ValueTexts.h"
 
+namespace torvel
+{
 namespace
 {
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
@@ -106,3 +108,4 @@ juce::AudioProcessorValueTreeState::ParameterLayout TorvelAudioProcessor::create
 
     return layout;
 }
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 constexpr float offThreshold = 0.05f;
@@ -59,3 +61,4 @@ juce::NormalisableRange<float> makeOffableLogRange (float a, float b)
                  return std::min (hi, v);
              } };
 }
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace torvel
+{
 // Linear range whose legal value maps NaN to the start, so a bad value from a
 // host can never reach the engine.
 juce::NormalisableRange<float> makeLinearRange (float start, float end);
@@ -13,3 +15,4 @@ juce::NormalisableRange<float> makeLogRange (float start, float end);
 // from 0.05 to 1 the frequency travels logarithmically from a to b. a may be
 // above b (a low-pass that falls as the control rises).
 juce::NormalisableRange<float> makeOffableLogRange (float a, float b);
+} // namespace torvel

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 constexpr int currentStateVersion = 1;
@@ -130,3 +132,4 @@ juce::ValueTree TorvelAudioProcessor::makeCanonicalState (const juce::ValueTree&
 
     return canonical;
 }
+} // namespace torvel

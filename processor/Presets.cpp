@@ -5,6 +5,8 @@
 #include "UntrustedXml.h"
 #include "UserPlatform.h"
 
+namespace torvel
+{
 namespace
 {
 const juce::Identifier presetNameId ("presetName");
@@ -95,3 +97,4 @@ juce::String TorvelAudioProcessor::getPresetName() const
 {
     return apvts.state.getProperty (presetNameId).toString();
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 TorvelAudioProcessor::TorvelAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -236,8 +238,11 @@ void TorvelAudioProcessor::setIHostApplication (Steinberg::FUnknown* host)
     clientExtensions().setIHostApplication (host);
 }
 
+} // namespace torvel
+
 //==============================================================================
+// JUCE's plug-in wrapper creates the processor through this global function.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new TorvelAudioProcessor();
+    return new torvel::TorvelAudioProcessor();
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace torvel
+{
 class StripEmbed;
 
 // The plug-in's audio processor: owns the parameters and their undo history,
@@ -153,3 +155,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelAudioProcessor)
 };
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 juce::String formatFixed (double value, int decimals)
 {
     if (! std::isfinite (value))
@@ -79,3 +81,4 @@ juce::String ratioText (float value, int)
         return formatFixed (value, 1) + ":1";
     return roundedText (value) + ":1";
 }
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace torvel
+{
 // The texts hosts and the editor show for the float parameters. The length
 // argument is ignored: texts are never shortened.
 juce::String decibelText (float value, int maximumStringLength);
@@ -17,3 +19,4 @@ juce::String ratioText (float value, int maximumStringLength);
 // from zero, and a minus sign for any negative value (even one that prints
 // as zero).
 juce::String formatFixed (double value, int decimals);
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace torvel
+{
 class TorvelAudioProcessor;
 
 // The per-instance object that answers the host's embedded-UI requests. For
@@ -18,3 +20,4 @@ private:
     [[maybe_unused]] TorvelAudioProcessor& processor;
     juce::VST3ClientExtensions extensions;
 };
+} // namespace torvel

@@ -1,5 +1,7 @@
 #include "BuiltInThemes.h"
 
+namespace torvel
+{
 const std::array<FamilyTheme, numFamilyThemes> familyThemes { {
     { "jade", "Jade", "Jade",
       { 0xff0b1311, 0xff131d1a, 0xff1c2a26, 0xff2fc08a, 0xffeef5f1, 0xffc3d0ca, 0xff7d8a85, 0xff86928d } },
@@ -51,3 +53,4 @@ juce::String familyThemeKey (int index)
 {
     return juce::String (familyKeyPrefix) + familyThemeAt (index).key;
 }
+} // namespace torvel

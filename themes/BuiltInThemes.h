@@ -2,6 +2,8 @@
 
 #include "ThemeColours.h"
 
+namespace torvel
+{
 // The themes that come with the plug-in: the factory theme and the six
 // family themes.
 
@@ -50,3 +52,4 @@ ThemeColours getFamilyTheme (int index, bool english);
 
 // The settings key of the family theme at the index (clamped to the table).
 juce::String familyThemeKey (int index);
+} // namespace torvel

@@ -5,6 +5,8 @@
 #include "ThemeFiles.h"
 #include "ThemePalette.h"
 
+namespace torvel
+{
 namespace
 {
 void announceThemeChange()
@@ -101,3 +103,4 @@ ThemeColours getCurrentThemeColours()
     theme.colours = ThemePalette::getRoleColours();
     return theme;
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace torvel
+{
 // Which theme the process shows, and the operations that choose one. The
 // choice is shared by every instance in the process and persisted in the
 // settings as a theme key:
@@ -44,3 +46,4 @@ bool applyThemeFile (const juce::File& file);
 // factory theme with an empty name), with the palette's current role
 // colours, live edits included.
 ThemeColours getCurrentThemeColours();
+} // namespace torvel

@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace torvel
+{
 namespace
 {
 enum class Attempt { taken, busy, failed };
@@ -64,3 +66,4 @@ SettingsLock::~SettingsLock()
     if (descriptor >= 0)
         ::close (descriptor);
 }
+} // namespace torvel

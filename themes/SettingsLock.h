@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace torvel
+{
 // An exclusive lock between the plug-in's processes of one user, held on a
 // lock file beside the settings file. JUCE's InterProcessLock lives in a
 // folder shared by every user, so another user's process could keep it
@@ -24,3 +26,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (SettingsLock)
 };
+} // namespace torvel

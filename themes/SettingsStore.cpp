@@ -3,6 +3,8 @@
 #include "SettingsLock.h"
 #include "UserPlatform.h"
 
+namespace torvel
+{
 namespace
 {
 constexpr const char* langKey = "lang";
@@ -132,3 +134,4 @@ void SettingsStore::storeThemeKey (const juce::String& key)
     // again, and the menu should not wait on another process.
     open (applicationName)->setValue (themeKey, key);
 }
+} // namespace torvel

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <memory>
 
+namespace torvel
+{
 // The per-user settings shared by every instance in every host process: the
 // interface language, whether tooltips are shown and the current theme.
 //
@@ -57,3 +59,4 @@ public:
 private:
     static juce::PropertiesFile::Options makeOptions (const juce::String& application);
 };
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace torvel
+{
 // One theme: a name and the eight role colours, in role order.
 struct ThemeColours
 {
@@ -20,3 +22,4 @@ struct ThemeColours
 
     bool operator== (const ThemeColours&) const = default;
 };
+} // namespace torvel

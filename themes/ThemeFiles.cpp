@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace torvel
+{
 namespace
 {
 constexpr const char* rootTag = "PVTEMA";
@@ -179,3 +181,4 @@ void openThemesFolder()
     if (folder.isDirectory())
         UserPlatform::openInFileManager (folder);
 }
+} // namespace torvel

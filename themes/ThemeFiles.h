@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace torvel
+{
 // The user's theme files: one theme per small XML file with the root
 // PVTEMA, kept in Documents/Pelvandrisco/Temas. A theme's file name (with
 // its extension) is also its key in the settings.
@@ -60,3 +62,4 @@ bool compareThemeFiles (const juce::File& a, const juce::File& b);
 
 // Creates the themes folder if needed and shows it in the file manager.
 void openThemesFolder();
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 // Below this saturation a colour's hue is mostly rounding noise, and
@@ -95,3 +97,4 @@ std::array<juce::Colour, ThemeColours::numRoles> ThemePalette::getRoleColours()
 {
     return { fondo, panel, placa, acento, destacado, texto, rotulos, secundario };
 }
+} // namespace torvel

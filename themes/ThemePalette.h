@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace torvel
+{
 // The interface colours of the whole process. Every paint of every editor
 // and every strip picture reads them at the moment it draws, so one change
 // here reaches all instances.
@@ -46,3 +48,4 @@ public:
     // when the source is too grey for its hue to mean anything.
     static juce::Colour shiftHue (juce::Colour source, float shift, juce::Colour fallback);
 };
+} // namespace torvel

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace torvel
+{
 namespace
 {
 struct FileDescriptor
@@ -346,3 +348,4 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text, i
 
     return juce::parseXML (text);
 }
+} // namespace torvel

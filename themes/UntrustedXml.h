@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace torvel
+{
 // Parses an XML file that came from outside the plug-in without letting it
 // crash or stall the host. juce::parseXML (File) reads files of any size,
 // blocks on FIFOs and devices, follows DOCTYPE references to other files
@@ -23,3 +25,4 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text, i
 // element and no element deeper than maxDepth, and is written in the forms
 // JUCE's parser reads as the check does.
 bool isPlainShallowMarkup (const juce::String& text, int maxDepth);
+} // namespace torvel

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace torvel
+{
 namespace
 {
 // The home folder the way JUCE expands "~": $HOME when it is set, even to an
@@ -170,3 +172,4 @@ bool openInFileManager (const juce::File& folder)
     return reapStarter (starter);
 }
 } // namespace UserPlatform
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace torvel
+{
 // The few places where the plug-in meets the user's desktop on Linux: the
 // per-user folders, the user's language and the file manager. Everything
 // else goes through JUCE.
@@ -25,3 +27,4 @@ juce::String getUserLanguageCode();
 // when xdg-open is not on the PATH or could not be started.
 bool openInFileManager (const juce::File& folder);
 } // namespace UserPlatform
+} // namespace torvel

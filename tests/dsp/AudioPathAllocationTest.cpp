@@ -12,6 +12,8 @@
 #include <new>
 #include <pthread.h>
 
+namespace torvel
+{
 namespace
 {
 std::atomic<bool> counting { false };
@@ -40,10 +42,13 @@ struct CountingScope
 };
 } // namespace
 
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
-void* operator new (std::size_t size, std::align_val_t) { return countedAllocate (size); }
-void* operator new[] (std::size_t size, std::align_val_t) { return countedAllocate (size); }
+} // namespace torvel
+
+// The replacements must be global to replace the library's.
+void* operator new (std::size_t size) { return torvel::countedAllocate (size); }
+void* operator new[] (std::size_t size) { return torvel::countedAllocate (size); }
+void* operator new (std::size_t size, std::align_val_t) { return torvel::countedAllocate (size); }
+void* operator new[] (std::size_t size, std::align_val_t) { return torvel::countedAllocate (size); }
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
@@ -55,11 +60,13 @@ extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
     using LockFunction = int (*) (pthread_mutex_t*);
     static const auto realLock = reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-    if (counting.load (std::memory_order_relaxed))
-        locks.fetch_add (1, std::memory_order_relaxed);
+    if (torvel::counting.load (std::memory_order_relaxed))
+        torvel::locks.fetch_add (1, std::memory_order_relaxed);
     return realLock (mutex);
 }
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -148,3 +155,4 @@ TEST (AudioPath, AllocationCounterSeesAnAllocation)
     delete static_cast<int*> (escapedPointer);
     EXPECT_GE (allocations.load(), 1);
 }
+} // namespace torvel

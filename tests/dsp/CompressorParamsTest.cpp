@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace torvel
+{
 namespace
 {
 CompressorParams curveFor (double thresholdDb, double ratio, bool autoMakeup = false)
@@ -100,3 +102,4 @@ TEST (CompressorCurve, TimingFollowsTheSwitches)
     EXPECT_EQ (p.slowReleaseMs, 1500.0);
     EXPECT_FALSE (p.feedback);
 }
+} // namespace torvel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -301,3 +303,4 @@ TEST (ConsoleStage, AfterClearTheNextSampleIsNotAveragedWithTheOldOnes)
         }
     }
 }
+} // namespace torvel

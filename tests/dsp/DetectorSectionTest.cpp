@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -122,3 +124,4 @@ TEST (StereoBandLimit, EqualsTwoCascadesOfSectionsBitForBit)
         EXPECT_EQ (i, left.size());
     }
 }
+} // namespace torvel

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -208,3 +210,4 @@ TEST (EngineLevelMatch, SwitchedOffItGlidesBackToExactlyTheTrimmedLevel)
         ASSERT_EQ (out.right[i], in.right[i - latency] * trim) << i;
     }
 }
+} // namespace torvel

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -225,3 +227,4 @@ TEST (EngineDynamics, ShaperSetBackToZeroLeavesTheEngineBitTransparentAgain)
         ASSERT_EQ (out.right[i], in.right[i - latency48k]) << i;
     }
 }
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -106,3 +108,4 @@ TEST (EngineMeters, BlockCountWraps)
     processBlockOf (*runner.engine, 0.1);
     EXPECT_EQ (runner.engine->meters.blockCount.load(), std::numeric_limits<int32_t>::min());
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -64,3 +66,4 @@ INSTANTIATE_TEST_SUITE_P (Times,
                           ::testing::Values (FollowerCase { 0.7, 40.0, 10.0 },
                                              FollowerCase { 10.0, 40.0, 10.0 },
                                              FollowerCase { 0.05, 250.0, 15.0 }));
+} // namespace torvel

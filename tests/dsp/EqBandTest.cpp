@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+namespace torvel
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -281,3 +283,4 @@ TEST (EqBandResponse, ZeroFrequencyIsTakenAsOneHertzAndUnknownKindsAreFlat)
     for (const int unassigned : { 3, 6 })
         EXPECT_EQ (eqBandResponseDb (band (static_cast<FilterType> (unassigned), 100.0, 6.0, 1.0), 100.0), 0.0);
 }
+} // namespace torvel

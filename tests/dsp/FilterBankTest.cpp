@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -428,3 +430,4 @@ TEST_F (FilterBankTest, SteadyStagesGiveExactlyTheirCascadesInStageOrder)
         ASSERT_EQ (out.right[i], r) << "sample " << i;
     }
 }
+} // namespace torvel

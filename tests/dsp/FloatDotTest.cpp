@@ -9,6 +9,8 @@
 #include <limits>
 #include <random>
 
+namespace torvel
+{
 namespace
 {
 // Values over many magnitudes and both signs, so a different summation
@@ -60,3 +62,4 @@ TEST (FloatDot, NonFiniteValuesPropagateAsInTheReference)
     EXPECT_TRUE (std::isnan (floatDot::reference (a.data(), b.data(), 16)));
 }
 } // namespace
+} // namespace torvel

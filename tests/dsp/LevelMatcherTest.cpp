@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -253,3 +255,4 @@ TEST (LevelMatcher, ResetReturnsToUnityAtOnce)
     for (size_t i = run.gains.size() - (size_t) (0.1 * rate); i < run.gains.size(); ++i)
         ASSERT_EQ (run.gains[i], 1.0) << i;
 }
+} // namespace torvel

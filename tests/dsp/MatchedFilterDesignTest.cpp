@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 EqBand band (FilterType type, double frequencyHz, double gainDb, double q, int32_t slope = 24)
@@ -306,3 +308,4 @@ TEST (MatchedFilterDesign, EverySectionIsStableOverTheWholeRange)
                         }
                     }
 }
+} // namespace torvel

@@ -9,6 +9,8 @@
 #include "PeakInterpolator.h"
 #include "SafetyLimiter.h"
 
+namespace torvel
+{
 namespace
 {
     constexpr double lookaheadMs = 1.5;
@@ -535,3 +537,4 @@ TEST (SafetyLimiter, BlockProcessingMatchesSampleBySampleAndReportsTheLowestRedu
         }
     }
 }
+} // namespace torvel

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -69,3 +71,4 @@ TEST (SampleScan, EmptyBlockIsSilentAndFinite)
     EXPECT_TRUE (sampleScan::allFinite (nullptr, 0));
 }
 } // namespace
+} // namespace torvel

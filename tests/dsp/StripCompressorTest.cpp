@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -402,3 +404,4 @@ TEST (StripCompressor, AnExternalKeyAlwaysRunsFeedForward)
     EXPECT_EQ (keyed.gainDb, feedForward.gainDb);
     EXPECT_EQ (keyed.left, feedForward.left);
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -367,3 +369,4 @@ TEST_P (EngineDryDelayBlocks, BypassIsTheInputOneLatencyLateForAnyBlockSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (BlockSizes, EngineDryDelayBlocks, ::testing::Values (1, 37, 106, 107, 108, 109, 215, 216, 512, 1024));
+} // namespace torvel

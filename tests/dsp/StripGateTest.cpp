@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -297,3 +299,4 @@ INSTANTIATE_TEST_SUITE_P (Cases,
                                              ThresholdCase { -60.0, -2.0 },
                                              ThresholdCase { -0.1, 12.0 },
                                              ThresholdCase { -179.9, 0.05 }));
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace torvel
+{
 TEST (StripParams, DefaultSnapshotIsANeutralStripWithTheSafetyOn)
 {
     const StripParams p;
@@ -57,3 +59,4 @@ TEST (StripParams, SettingsSlicesCarryTheSnapshotsFields)
     EXPECT_EQ (comp.mix, 0.25);
     EXPECT_EQ (comp.sidechainHpfHz, 150.0);
 }
+} // namespace torvel

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -285,3 +287,4 @@ TEST (DetectorFrequency, OutOfRangeSettingsBehaveExactlyLikeTheLimits)
     EXPECT_EQ (outputFor (-50.0, 1.0e6), limited);
     EXPECT_NE (outputFor (20.0, 20000.0), limited);
 }
+} // namespace torvel

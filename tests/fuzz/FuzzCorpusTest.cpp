@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace torvel
+{
 namespace
 {
 using Target = std::function<std::string (TorvelAudioProcessor&, const juce::File&, const uint8_t*, size_t)>;
@@ -57,3 +59,4 @@ TEST_P (FuzzCorpus, EveryKeptInputPassesItsChecks)
 
 INSTANTIATE_TEST_SUITE_P (Kept, FuzzCorpus, ::testing::ValuesIn (corpora),
                           [] (const ::testing::TestParamInfo<Corpus>& info) { return std::string (info.param.folder); });
+} // namespace torvel

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+namespace torvel
+{
 namespace
 {
 using Report = std::map<std::string, std::string>;
@@ -120,3 +122,4 @@ TEST (Vst3Module, UnknownParameterIdIsAnError)
     runHost ("--set no_such_parameter=1", &exitCode);
     EXPECT_NE (exitCode, 0);
 }
+} // namespace torvel

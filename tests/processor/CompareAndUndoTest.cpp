@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -268,3 +270,4 @@ TEST_F (CompareAndUndo, SplitterNeverCutsThroughAHeldControl)
     undo(); // the whole drag is one step
     EXPECT_EQ (value ("lf_gain"), 0.0f);
 }
+} // namespace torvel

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace torvel
+{
 namespace
 {
 class JuceEnvironment : public ::testing::Environment
@@ -17,9 +19,12 @@ private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
 };
 } // namespace
+} // namespace torvel
 
 int main (int argc, char** argv)
 {
+    using namespace torvel;
+
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
     return RUN_ALL_TESTS();

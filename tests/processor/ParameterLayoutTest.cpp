@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace torvel
+{
 namespace
 {
 struct ParameterRow
@@ -223,3 +225,4 @@ TEST_F (ParameterLayout, SnapshotConvertsUnitsAndSwitches)
     EXPECT_EQ (p.gateHysteresisDb, 3.0);
     EXPECT_EQ (p.eqOn, 1);
 }
+} // namespace torvel

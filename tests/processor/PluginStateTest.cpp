@@ -5,6 +5,8 @@
 
 #include <random>
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -211,3 +213,4 @@ TEST (PluginState, ParametersMissingFromAChunkSurviveTwoMoreSaves)
     restore (third, savedAgain);
     EXPECT_EQ (allValues (third), afterFirstRestore);
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+namespace torvel
+{
 using namespace torvel::test;
 
 namespace
@@ -162,3 +164,4 @@ TEST_F (Presets, NoDocumentsFolderMeansNoPresetsFolder)
     const auto folder = TorvelAudioProcessor::getPresetsFolder();
     EXPECT_TRUE (folder == juce::File() || ! folder.getFullPathName().startsWith ("/Pelvandrisco"));
 }
+} // namespace torvel

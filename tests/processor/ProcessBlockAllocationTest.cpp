@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace torvel
+{
 namespace
 {
 std::atomic<bool> counting { false };
@@ -24,12 +26,18 @@ void* countedAllocate (std::size_t size)
 }
 } // namespace
 
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
+} // namespace torvel
+
+// The replacements must be global to replace the library's.
+void* operator new (std::size_t size) { return torvel::countedAllocate (size); }
+void* operator new[] (std::size_t size) { return torvel::countedAllocate (size); }
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace torvel
+{
 
 TEST (ProcessBlock, AllocatesNothingAfterPrepare)
 {
@@ -62,3 +70,4 @@ TEST (ProcessBlock, AllocatesNothingAfterPrepare)
 
     EXPECT_EQ (allocations.load(), 0);
 }
+} // namespace torvel

@@ -4,6 +4,8 @@
 
 #include <random>
 
+namespace torvel
+{
 namespace
 {
 juce::AudioBuffer<float> makeNoise (int channels, int length, uint32_t seed)
@@ -192,3 +194,4 @@ TEST (TorvelAudioProcessor, StateRoundTripsIntoAFreshInstance)
     EXPECT_EQ (p.compOn, 1);
     EXPECT_NEAR (p.lpfHz, 5000.0, 0.01);
 }
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace torvel
+{
 namespace
 {
 struct TextCase
@@ -79,3 +81,4 @@ TEST (FormatFixed, RoundsHalvesAwayFromZero)
     EXPECT_EQ (formatFixed (-0.004, 2), "-0.00");
     EXPECT_EQ (formatFixed (12.0, 1), "12.0");
 }
+} // namespace torvel

@@ -17,6 +17,8 @@
 #include <random>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 // One field of the snapshot and the values it steps through: the extremes
@@ -239,3 +241,4 @@ TEST (RealtimeSanitizer, ProcessBlockUnderAutomationOfEveryParameter)
         EXPECT_GT (asleepBlocks, 0);
     }
 }
+} // namespace torvel

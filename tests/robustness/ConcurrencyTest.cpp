@@ -17,6 +17,8 @@
 #include <random>
 #include <thread>
 
+namespace torvel
+{
 namespace
 {
 struct AudioThreadResult
@@ -135,3 +137,4 @@ TEST (ProcessorConcurrency, AudioThreadRunsWhileParametersMetersAndStateAreUsedE
     EXPECT_GT (meters.readings, 0);
     EXPECT_GT (stateRestores, 0);
 }
+} // namespace torvel

@@ -29,6 +29,8 @@
 #include <sstream>
 #include <string>
 
+namespace torvel
+{
 namespace
 {
 const float heldLimit = std::nextafter (1.0f, 2.0f);
@@ -368,3 +370,4 @@ INSTANTIATE_TEST_SUITE_P (Hostile, ProcessorSoak, ::testing::ValuesIn (soakCases
                                       name += *p;
                               return name;
                           });
+} // namespace torvel

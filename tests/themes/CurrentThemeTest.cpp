@@ -15,6 +15,8 @@
 #include <climits>
 #include <functional>
 
+namespace torvel
+{
 namespace
 {
 using Lines = std::vector<std::string>;
@@ -394,3 +396,4 @@ TEST (ThemeChoiceProcess, FreshProcessStartsAtZeroWithTheFactoryTheme)
         }
     }
 }
+} // namespace torvel

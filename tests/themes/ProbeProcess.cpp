@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace torvel
+{
 namespace
 {
 std::vector<char*> pointersTo (std::vector<std::string>& texts)
@@ -147,3 +149,4 @@ std::vector<std::string> runProbe (const std::vector<std::string>& steps,
 
     return lines;
 }
+} // namespace torvel

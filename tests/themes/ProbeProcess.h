@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace torvel
+{
 // The settings probe run as a child process with exactly the environment
 // given (nothing is inherited, so the test machine's locale and home never
 // leak in), its output read line by line.
@@ -48,3 +50,4 @@ std::vector<std::string> runProbe (const std::vector<std::string>& steps,
 
 // The path of the probe program.
 std::string probeProgramPath();
+} // namespace torvel

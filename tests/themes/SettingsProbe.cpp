@@ -34,6 +34,8 @@
 #include <functional>
 #include <string_view>
 
+namespace torvel
+{
 namespace
 {
 void printLine (const juce::String& text)
@@ -135,9 +137,12 @@ int recordArguments (int argc, char** argv)
     return partial.replaceWithText (arguments.joinIntoString ("\n")) && partial.moveFileTo (target) ? 0 : 1;
 }
 } // namespace
+} // namespace torvel
 
 int main (int argc, char** argv)
 {
+    using namespace torvel;
+
     const std::string_view invokedAs (argv[0]);
 
     if (invokedAs.substr (invokedAs.find_last_of ('/') + 1) == "xdg-open")

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace torvel
+{
 namespace
 {
 using Lines = std::vector<std::string>;
@@ -241,3 +243,4 @@ TEST_F (SettingsStoreProcess, FlagWriteWaitsTwoSecondsForAnotherProcessThenWrite
 
     EXPECT_EQ (holder.finish(), Lines { "released" });
 }
+} // namespace torvel

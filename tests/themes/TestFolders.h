@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace torvel
+{
 // A fresh folder under the system's temporary folder, removed with
 // everything in it (links are removed, not followed) when the object goes.
 class ScopedTemporaryFolder
@@ -59,3 +61,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ScopedEnvironmentVariable)
 };
+} // namespace torvel

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace torvel
+{
 namespace
 {
 juce::String utf8 (const char* text)
@@ -216,3 +218,4 @@ TEST_F (ThemeFile, HostileFilesAreRefusedAtOnce)
     ASSERT_EQ (::symlink (valid.getFullPathName().toRawUTF8(), folder.getChildFile ("link.pvtema").getFullPathName().toRawUTF8()), 0);
     EXPECT_TRUE (readThemeFile (folder.getChildFile ("link.pvtema")).has_value());
 }
+} // namespace torvel

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace torvel
+{
 namespace
 {
 struct Derived
@@ -131,3 +133,4 @@ TEST (HueShift, Table)
         EXPECT_EQ (hex (ThemePalette::shiftHue (juce::Colour (c.source), c.shift, fallback).getARGB()), hex (c.expected));
     }
 }
+} // namespace torvel

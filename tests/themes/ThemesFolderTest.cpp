@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace torvel
+{
 namespace
 {
 class ThemesFolder : public ::testing::Test
@@ -140,3 +142,4 @@ TEST_F (ThemesFolder, WithoutXdgOpenOnlyTheFolderIsCreated)
     EXPECT_TRUE (getThemesFolder().isDirectory());
     EXPECT_TRUE (hasNoChildProcess());
 }
+} // namespace torvel

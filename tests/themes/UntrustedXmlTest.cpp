@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace torvel
+{
 TEST (UntrustedXml, MarkupCheckTable)
 {
     const struct { const char* text; int maxDepth; bool accepted; } cases[] = {
@@ -125,3 +127,4 @@ TEST (UntrustedXml, ParsesTheStateFormatAndReadsOnlyRegularFilesWithinTheLimit)
     EXPECT_EQ (parseUntrustedXmlFile (juce::File ("/dev/zero"), 1 << 20, 4), nullptr);
     file.deleteFile();
 }
+} // namespace torvel

@@ -9,6 +9,8 @@
 
 #include <iostream>
 
+namespace torvel
+{
 namespace
 {
 int fail (const juce::String& message)
@@ -114,9 +116,12 @@ int run (const HostOptions& options)
     return 0;
 }
 } // namespace
+} // namespace torvel
 
 int main (int argc, char* argv[])
 {
+    using namespace torvel;
+
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::StringArray args;

@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+namespace torvel
+{
 juce::String hostUsage()
 {
     return "usage: torvel-host <plugin.vst3> [options]\n"
@@ -127,3 +129,4 @@ std::optional<HostOptions> parseHostOptions (const juce::StringArray& args, juce
         return std::nullopt;
     return options;
 }
+} // namespace torvel

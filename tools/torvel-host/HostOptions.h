@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace torvel
+{
 // What the command line asks the host to do.
 struct HostOptions
 {
@@ -25,3 +27,4 @@ struct HostOptions
 std::optional<HostOptions> parseHostOptions (const juce::StringArray& args, juce::String& error);
 
 juce::String hostUsage();
+} // namespace torvel

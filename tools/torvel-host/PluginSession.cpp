@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+namespace torvel
+{
 namespace
 {
 void report (const juce::String& key, const juce::String& value)
@@ -172,3 +174,4 @@ void PluginSession::render (juce::AudioBuffer<float>& buffer)
         instance->processBlock (block, midi);
     }
 }
+} // namespace torvel

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace torvel
+{
 // One loaded plug-in instance and what the host tool does with it. Every
 // report goes to standard output as "key=value" lines.
 class PluginSession
@@ -38,3 +40,4 @@ private:
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
+} // namespace torvel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace torvel
+{
 juce::AudioBuffer<float> makeTestSignal (int channels, double sampleRate, double seconds)
 {
     const int length = std::max (1, (int) std::lround (seconds * sampleRate));
@@ -24,3 +26,4 @@ juce::AudioBuffer<float> makeTestSignal (int channels, double sampleRate, double
     }
     return buffer;
 }
+} // namespace torvel
