@@ -9,7 +9,10 @@ packages=(
     libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    # Editor tests: tests/run-under-x.sh runs the window tests under Xvfb
+    # with openbox, and polls them with xdpyinfo and xprop (x11-utils);
+    # without fonts JUCE draws no text at all.
+    xvfb xauth x11-utils openbox fonts-dejavu-core
     # The sanitizer and fuzzing passes of scripts/test.sh.
     clang-22 libclang-rt-22-dev
 )

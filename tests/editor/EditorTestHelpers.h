@@ -1,0 +1,67 @@
+#pragma once
+
+// Helpers for editor tests: paint components into images and check the
+// colours inside filled shapes, pin the interface language, and run the
+// message loop until something happens (window tests).
+//
+// Pixel checks sample well inside filled shapes (edges are antialiased) and
+// never text: the default typeface differs between systems.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace torvel::test
+{
+// Paints the component and its visible children into an ARGB image of its
+// size (times `scale`), with no display needed.
+juce::Image paintComponent (juce::Component& component, float scale = 1.0f);
+
+// Paints with `painter` into a width × height ARGB image first filled with
+// `background` (transparent by default).
+juce::Image paintImage (int width, int height, const std::function<void (juce::Graphics&)>& painter,
+                        juce::Colour background = juce::Colours::transparentBlack);
+
+// The unpremultiplied colour of one pixel.
+juce::Colour pixelAt (const juce::Image& image, juce::Point<int> point);
+
+// What `colour` painted over an opaque `background` gives.
+juce::Colour over (juce::Colour background, juce::Colour colour);
+
+// Passes when every channel (alpha included) is within `tolerance`.
+::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour expected, int tolerance = 3);
+
+// coloursNear for one pixel, naming the pixel when it fails.
+::testing::AssertionResult pixelNear (const juce::Image& image, juce::Point<int> point,
+                                      juce::Colour expected, int tolerance = 3);
+
+// How many pixels of `area` are within `tolerance` of `colour`: "is there a
+// value arc here" without pinning its antialiased edge.
+int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 3);
+
+// Sets the interface language for one test without writing the settings
+// file, and puts the previous state back.
+class ScopedInterfaceLanguage
+{
+public:
+    explicit ScopedInterfaceLanguage (bool english);
+    ~ScopedInterfaceLanguage();
+
+private:
+    int previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedInterfaceLanguage)
+};
+
+// Runs the message loop (window tests: X events, timers, async calls) until
+// `condition` holds or `timeoutMilliseconds` pass; returns the condition.
+bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000);
+
+// Window tests: puts the component on the desktop as a top-level window
+// with a title bar, waits until it is shown, then gives it the keyboard
+// focus and waits until this process counts as the foreground process
+// (JUCE gives tooltips only then). Returns whether all of that happened.
+bool showAsFocusedWindow (juce::Component& window);
+} // namespace torvel::test

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Runs one command under a private X server: Xvfb with openbox as its window
+# manager (JUCE's top-level windows need the window manager's _NET_ atoms),
+# then stops both and exits with the command's status.
+#
+#   tests/run-under-x.sh COMMAND [ARGUMENTS...]
+#
+# Each run picks a free display number of its own, so CTest can run window
+# tests in parallel; a display that another server holds (its lock file
+# exists, or our server gives up on it) is skipped. Readiness is polled:
+# the server must answer a client, and openbox must have announced itself
+# on the root window, before the command starts.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 COMMAND [ARGUMENTS...]" >&2
+    exit 2
+fi
+
+for tool in Xvfb openbox xauth xdpyinfo xprop; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$0: $tool is missing (scripts/install-deps.sh installs it)" >&2
+        exit 2
+    fi
+done
+
+timeout_seconds="${TORVEL_X_TIMEOUT:-30}"
+workdir="$(mktemp -d "${TMPDIR:-/tmp}/torvel-x.XXXXXX")"
+xvfb_pid=""
+wm_pid=""
+
+stop_servers() {
+    if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$workdir"
+}
+trap stop_servers EXIT
+trap 'exit 130' INT TERM
+
+export XAUTHORITY="$workdir/Xauthority"
+touch "$XAUTHORITY"
+cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+deadline=$((SECONDS + timeout_seconds))
+
+# Polls until "$@" succeeds; fails when the deadline passes or the process
+# with id $1 ends first.
+wait_for() {
+    local pid="$1"
+    shift
+    until "$@" >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# Starts Xvfb on the first free display from a random start, so parallel
+# runs seldom try the same number.
+display=""
+start=$((100 + RANDOM % 800))
+for ((i = 0; i < 100; i++)); do
+    n=$((start + i))
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+        continue
+    fi
+    xauth -q add ":$n" . "$cookie"
+    Xvfb ":$n" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 1920x1080x24 \
+        >"$workdir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    if wait_for "$xvfb_pid" xdpyinfo -display ":$n"; then
+        display=":$n"
+        break
+    fi
+    # Another server took the number first (or ours failed): try the next.
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    xauth -q remove ":$n"
+    if [ "$SECONDS" -ge "$deadline" ]; then
+        break
+    fi
+done
+
+if [ -z "$display" ]; then
+    echo "$0: could not start Xvfb" >&2
+    cat "$workdir/xvfb.log" >&2 2>/dev/null || true
+    exit 1
+fi
+
+export DISPLAY="$display"
+
+# openbox with a home of its own: no user configuration or autostart.
+HOME="$workdir" XDG_CONFIG_HOME="$workdir/config" openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+wm_pid=$!
+
+wm_ready() {
+    xprop -root -display "$DISPLAY" _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+}
+
+if ! wait_for "$wm_pid" wm_ready; then
+    echo "$0: openbox did not start" >&2
+    cat "$workdir/openbox.log" >&2 || true
+    exit 1
+fi
+
+status=0
+"$@" || status=$?
+exit "$status"
