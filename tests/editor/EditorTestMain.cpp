@@ -3,9 +3,7 @@
 // start from their defaults and the user's own are never touched; JUCE's
 // GUI side is initialised once.
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <gtest/gtest.h>
+#include "../processor/JuceTestEnvironment.h"
 
 #include <cstdlib>
 
@@ -30,16 +28,6 @@ public:
 private:
     juce::File folder;
 };
-
-class JuceGuiEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
 } // namespace
 
 int main (int argc, char** argv)
@@ -47,6 +35,6 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
 
     const TemporaryHome home;
-    ::testing::AddGlobalTestEnvironment (new JuceGuiEnvironment);
+    ::testing::AddGlobalTestEnvironment (new torvel::test::JuceEnvironment);
     return RUN_ALL_TESTS();
 }
