@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+namespace torvel
+{
+// The millisecond clock of the strip pictures: the meter throttle, the
+// reduction LEDs' timeout and the return to the first page read it. It is
+// JUCE's high-resolution counter unless a test has put its own clock in.
+//
+// Message thread only.
+namespace StripClock
+{
+    double nowMs();
+
+    // A test's clock; an empty function brings back the real one.
+    void setSource (std::function<double()> source);
+} // namespace StripClock
+} // namespace torvel
