@@ -116,6 +116,18 @@ void StripEngine::reset()
     rampsPrimed = false;
 }
 
+// The first block with sound after a sleep: every state starts clean and
+// every ramp at the stored snapshot, as after reset(). Unlike reset(), the
+// ramps stay primed, so the snapshot that arrives with the next block glides
+// from here as in any running engine. Left unprimed, that snapshot would
+// restart the filter bank and clear its states while the signal plays: a
+// click whose size depends on the host's block size.
+void StripEngine::wake() noexcept
+{
+    reset();
+    rampsPrimed = true;
+}
+
 void StripEngine::setParameters (const StripParams& newParams) noexcept TORVEL_NONBLOCKING
 {
     // The processor hands over a snapshot every block, nearly always the
@@ -193,7 +205,7 @@ void StripEngine::process (double* left, double* right, int numSamples) noexcept
             meters.countBlock();
             return;
         }
-        reset();
+        wake();
     }
     silentSamples = silent ? silentSamples + numSamples : 0;
 

@@ -45,6 +45,7 @@ public:
     bool isAsleep() const noexcept { return asleep; }
 
 private:
+    void wake() noexcept;
     void processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept;
     double runGate (double* left, double* right, int numSamples) noexcept;
     double runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept;

@@ -204,6 +204,25 @@ TEST (StripEngine, FirstSnapshotAfterPrepareTakesEffectWithoutGlide)
     EXPECT_NEAR (s.left[latency48k], std::pow (10.0, -6.0 / 20.0), 1e-12);
 }
 
+TEST (StripEngine, AfterAHostResetTheNextSnapshotTakesEffectWithoutGlide)
+{
+    EngineRunner runner (rate, 512);
+    Stereo before = makeNoise (2048, 0.3, 5);
+    runner.run (before);
+
+    // Unlike a wake from sleep, a reset from the host side means the
+    // stream starts over: the next snapshot applies at once.
+    runner.engine->reset();
+    StripParams p;
+    p.outputDb = -12.0;
+    runner.engine->setParameters (p);
+
+    Stereo s (1024);
+    s.left[0] = 1.0;
+    runner.run (s);
+    EXPECT_NEAR (s.left[latency48k], std::pow (10.0, -12.0 / 20.0), 1e-12);
+}
+
 TEST (StripEngine, LaterTrimChangesGlideWithoutAStep)
 {
     EngineRunner runner (rate, 64);
