@@ -3,6 +3,7 @@
 
 #include "StripTestHelpers.h"
 
+#include "CurrentTheme.h"
 #include "MeterBallistics.h"
 #include "StripRenderer.h"
 #include "ThemePalette.h"
@@ -333,6 +334,21 @@ TEST_F (StripLayoutTest, EveryPageEndsThreeUnitsAboveTheBottom)
         EXPECT_NEAR (end (compact.getPage (page)), 397.0f, tolerance) << "page " << page;
 
     EXPECT_NEAR (end (wide.getPage (StripRenderer::widePage)), 677.0f, tolerance);
+}
+
+TEST_F (StripLayoutTest, ThemeChangeChangesOnlyTheColours)
+{
+    StripRenderer strip (processor, &meters, StripRenderer::compact);
+    const auto before = strip.getPage (StripRenderer::eqPage);
+
+    applyFamilyTheme (1);
+    strip.render (125); // notices the theme
+
+    expectPage (strip.getPage (StripRenderer::eqPage), eqTable());
+    EXPECT_NE (juce::Colour (strip.getPage (StripRenderer::eqPage).knobs[0].colour),
+               juce::Colour (before.knobs[0].colour));
+
+    applyFactoryTheme();
 }
 } // namespace
 } // namespace torvel::test
