@@ -1,5 +1,6 @@
 #include "MeterBallistics.h"
 
+#include "LevelText.h"
 #include "StripClock.h"
 #include "TorvelAudioProcessor.h"
 
@@ -37,10 +38,7 @@ std::uint32_t hashableLevel (float db) noexcept
 
 float MeterBallistics::peakToDb (float peak) noexcept
 {
-    if (! (peak > 0.0f))
-        return floorDb;
-
-    return std::clamp (20.0f * std::log10 (peak), floorDb, ceilingDb);
+    return std::min (linearToDb (peak), ceilingDb);
 }
 
 int MeterBallistics::update (TorvelAudioProcessor& processor)
