@@ -43,7 +43,6 @@ double DetectorSection::processLowPass (double input) noexcept
     return tick (input).lowPass;
 }
 
-#if defined(__SSE2__)
 StereoBandLimit::Coefficients StereoBandLimit::coefficientsFor (double hz, double sampleRate) noexcept
 {
     // DetectorSection's coefficients; a DetectorSection computes them.
@@ -52,32 +51,15 @@ StereoBandLimit::Coefficients StereoBandLimit::coefficientsFor (double hz, doubl
     const auto c = section.coefficients();
     return { _mm_set1_pd (c.g), _mm_set1_pd (c.k), _mm_set1_pd (c.a1) };
 }
-#endif
 
 void StereoBandLimit::setFrequencies (double highPassHz, double lowPassHz, double sampleRate) noexcept
 {
-#if defined(__SSE2__)
     highPassCoefficients = coefficientsFor (highPassHz, sampleRate);
     lowPassCoefficients = coefficientsFor (lowPassHz, sampleRate);
-#else
-    for (auto& channel : sections)
-    {
-        channel[0].setFrequency (highPassHz, sampleRate);
-        channel[1].setFrequency (highPassHz, sampleRate);
-        channel[2].setFrequency (lowPassHz, sampleRate);
-        channel[3].setFrequency (lowPassHz, sampleRate);
-    }
-#endif
 }
 
 void StereoBandLimit::reset() noexcept
 {
-#if defined(__SSE2__)
     state = {};
-#else
-    for (auto& channel : sections)
-        for (auto& section : channel)
-            section.reset();
-#endif
 }
 } // namespace torvel

@@ -4,9 +4,7 @@
 #include <array>
 #include <cmath>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace torvel
 {
@@ -51,8 +49,8 @@ private:
 
 // The transient shaper's detector: per channel two high-pass sections and
 // then two low-pass sections, each a DetectorSection, for both channels side
-// by side. The arithmetic is DetectorSection's, bit for bit; with SSE2 (on
-// every x86-64 processor) both channels share one register.
+// by side. The arithmetic is DetectorSection's, bit for bit; both channels
+// share one SSE2 register.
 class StereoBandLimit
 {
 public:
@@ -62,24 +60,12 @@ public:
     // The larger magnitude of the two band-limited channels.
     double level (double left, double right) noexcept
     {
-#if defined(__SSE2__)
         __m128d x = _mm_set_pd (right, left);
         x = highPass (x, highPassCoefficients, state[0]);
         x = highPass (x, highPassCoefficients, state[1]);
         x = lowPass (x, lowPassCoefficients, state[2]);
         x = lowPass (x, lowPassCoefficients, state[3]);
         return largerMagnitude (x);
-#else
-        for (int c = 0; c < 2; ++c)
-        {
-            double& v = c == 0 ? left : right;
-            v = sections[c][0].processHighPass (v);
-            v = sections[c][1].processHighPass (v);
-            v = sections[c][2].processLowPass (v);
-            v = sections[c][3].processLowPass (v);
-        }
-        return std::max (std::abs (left), std::abs (right));
-#endif
     }
 
     // level() for every sample of a block, handed to use (a callable taking
@@ -87,7 +73,6 @@ public:
     template <typename Use>
     void levels (const double* left, const double* right, int numSamples, Use&& use) noexcept
     {
-#if defined(__SSE2__)
         auto local = state;
         const auto hp = highPassCoefficients, lp = lowPassCoefficients;
         for (int i = 0; i < numSamples; ++i)
@@ -100,14 +85,9 @@ public:
             use (largerMagnitude (x));
         }
         state = local;
-#else
-        for (int i = 0; i < numSamples; ++i)
-            use (level (left[i], right[i]));
-#endif
     }
 
 private:
-#if defined(__SSE2__)
     struct Coefficients
     {
         __m128d g, k, a1;
@@ -156,8 +136,5 @@ private:
 
     Coefficients highPassCoefficients {}, lowPassCoefficients {};
     std::array<State, 4> state {};
-#else
-    DetectorSection sections[2][4];
-#endif
 };
 } // namespace torvel

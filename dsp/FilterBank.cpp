@@ -2,9 +2,7 @@
 
 #include "SampleScan.h"
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +15,7 @@ namespace
 
     // The sections of several cascades, run in series on both channels one
     // sample at a time. The arithmetic per section is BiquadCascade's,
-    // bit for bit; with SSE2 the two channels share one register.
+    // bit for bit; the two channels share one SSE2 register.
     class SectionChain
     {
     public:
@@ -36,7 +34,7 @@ namespace
         {
             if (count == 0)
                 return;
-#if defined(__SSE2__)
+
             struct Section
             {
                 __m128d b0, b1, b2, a1, a2, s1, s2;
@@ -77,15 +75,6 @@ namespace
                 _mm_store_sd (&(*link.left)[1], s.s2);
                 _mm_storeh_pd (&(*link.right)[1], s.s2);
             }
-#else
-            for (int i = 0; i < numSamples; ++i)
-                for (int k = 0; k < count; ++k)
-                {
-                    auto& link = links[(size_t) k];
-                    left[i] = step (*link.coefficients, *link.left, left[i]);
-                    right[i] = step (*link.coefficients, *link.right, right[i]);
-                }
-#endif
         }
 
     private:
@@ -99,16 +88,6 @@ namespace
         };
 
         static constexpr int maxLinks = FilterBank::numStages * BandFilterDesign::maxSections;
-
-#if ! defined(__SSE2__)
-        static double step (const BiquadSection& c, SectionState& s, double x) noexcept
-        {
-            const double y = c.b0 * x + s[0];
-            s[0] = c.b1 * x - c.a1 * y + s[1];
-            s[1] = c.b2 * x - c.a2 * y;
-            return y;
-        }
-#endif
 
         std::array<Link, maxLinks> links;
         int count = 0;

@@ -6,15 +6,14 @@
 // result's definition: the SSE2 versions keep one partial sum per vector
 // lane and give bit for bit what the plain loop gives.
 
-#if defined(__SSE2__)
 #include <xmmintrin.h>
-#endif
 
 namespace torvel
 {
 namespace floatDot
 {
-// The plain definition; n is a multiple of four.
+// The plain definition, which the tests hold the SSE2 versions to; n is a
+// multiple of four.
 inline float reference (const float* a, const float* b, int n) noexcept
 {
     float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
@@ -30,7 +29,6 @@ inline float reference (const float* a, const float* b, int n) noexcept
     return (s0 + s1) + (s2 + s3);
 }
 
-#if defined(__SSE2__)
 // The four partial sums of a against b, one per lane.
 template <int length>
 inline __m128 partialSums (const float* a, const float* b) noexcept
@@ -51,20 +49,15 @@ inline __m128 partialSums (const float* a, const float* b) noexcept
     }
     return sums;
 }
-#endif
 
 template <int length>
 inline float dot (const float* a, const float* b) noexcept
 {
-#if defined(__SSE2__)
     const __m128 s = partialSums<length> (a, b);
     const __m128 s1 = _mm_shuffle_ps (s, s, _MM_SHUFFLE (1, 1, 1, 1));
     const __m128 s2 = _mm_movehl_ps (s, s);
     const __m128 s3 = _mm_shuffle_ps (s, s, _MM_SHUFFLE (3, 3, 3, 3));
     return _mm_cvtss_f32 (_mm_add_ss (_mm_add_ss (s, s1), _mm_add_ss (s2, s3)));
-#else
-    return reference (a, b, length);
-#endif
 }
 
 // Four dot products of the same values with four kernels of the given
@@ -74,7 +67,6 @@ inline float dot (const float* a, const float* b) noexcept
 template <int length>
 inline void dotFour (const float* kernels, const float* values, float* out) noexcept
 {
-#if defined(__SSE2__)
     __m128 s0 = _mm_setzero_ps(), s1 = _mm_setzero_ps(), s2 = _mm_setzero_ps(), s3 = _mm_setzero_ps();
     for (int i = 0; i < length; i += 4)
     {
@@ -89,10 +81,6 @@ inline void dotFour (const float* kernels, const float* values, float* out) noex
     // the lanes of (s0 + s1) + (s2 + s3) are the four results.
     _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
     _mm_storeu_ps (out, _mm_add_ps (_mm_add_ps (s0, s1), _mm_add_ps (s2, s3)));
-#else
-    for (int k = 0; k < 4; ++k)
-        out[k] = reference (kernels + k * length, values, length);
-#endif
 }
 } // namespace floatDot
 } // namespace torvel

@@ -55,16 +55,6 @@ LevelMatcher::BiquadCoefficients designHighPass (double sampleRate) noexcept
     // same gain on both measured signals cancels in their ratio.
     return { 1.0, -2.0, 1.0, 2.0 * (K2 - 1.0) / a0, (1.0 - K / highPassQ + K2) / a0 };
 }
-
-// Transposed direct form II: two states, good numerical behaviour for the
-// low-frequency high-pass.
-inline double runBiquad (const LevelMatcher::BiquadCoefficients& c, double& s1, double& s2, double x) noexcept
-{
-    const double y = c.b0 * x + s1;
-    s1 = c.b1 * x - c.a1 * y + s2;
-    s2 = c.b2 * x - c.a2 * y;
-    return y;
-}
 } // namespace
 
 LevelMatcher::KWeighting LevelMatcher::designKWeighting (double sampleRate) noexcept
@@ -124,26 +114,15 @@ void LevelMatcher::processBlock (const double* dryLeft, const double* dryRight, 
     }
 }
 
-#if ! defined(__SSE2__)
-double LevelMatcher::weigh (WeightingChain& chain, double x) const noexcept
-{
-    const double shelved = runBiquad (weighting.shelf, chain.shelf.s1, chain.shelf.s2, x);
-    return runBiquad (weighting.highPass, chain.highPass.s1, chain.highPass.s2, shelved);
-}
-#endif
-
 void LevelMatcher::clearChain (PairedChain& chain) noexcept
 {
-#if defined(__SSE2__)
     chain.shelf1 = chain.shelf2 = chain.highPass1 = chain.highPass2 = _mm_setzero_pd();
-#else
-    chain.channels.fill (WeightingChain {});
-#endif
 }
 
 double LevelMatcher::weighedEnergy (PairedChain& chain, double left, double right) const noexcept
 {
-#if defined(__SSE2__)
+    // Transposed direct form II, which behaves well numerically for the
+    // low-frequency high-pass.
     const auto section = [] (const BiquadCoefficients& c, __m128d& s1, __m128d& s2, __m128d x) noexcept
     {
         const __m128d y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c.b0), x), s1);
@@ -156,11 +135,6 @@ double LevelMatcher::weighedEnergy (PairedChain& chain, double left, double righ
     const __m128d weighed = section (weighting.highPass, chain.highPass1, chain.highPass2, shelved);
     const __m128d squares = _mm_mul_pd (weighed, weighed);
     return _mm_cvtsd_f64 (squares) + _mm_cvtsd_f64 (_mm_unpackhi_pd (squares, squares));
-#else
-    const double l = weigh (chain.channels[0], left);
-    const double r = weigh (chain.channels[1], right);
-    return l * l + r * r;
-#endif
 }
 
 void LevelMatcher::clearMeasurement() noexcept

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace torvel
 {
@@ -65,33 +62,16 @@ public:
     }
 
 private:
-    struct BiquadState
-    {
-        double s1 = 0.0, s2 = 0.0;
-    };
-
-    // The shelf and high-pass states of one signal.
-    struct WeightingChain
-    {
-        BiquadState shelf, highPass;
-    };
-
-    // The same for the two channels of one signal side by side: one SSE2
-    // register per state, the arithmetic of weigh() for each lane.
+    // The shelf and high-pass states of the two channels of one signal side
+    // by side, one SSE2 register per state: each lane runs the two sections
+    // in transposed direct form II.
     struct PairedChain
     {
-#if defined(__SSE2__)
         __m128d shelf1, shelf2, highPass1, highPass2;
-#else
-        std::array<WeightingChain, 2> channels;
-#endif
     };
 
     static constexpr int32_t updateInterval = 32;
 
-#if ! defined(__SSE2__)
-    double weigh (WeightingChain& chain, double x) const noexcept;
-#endif
     static void clearChain (PairedChain& chain) noexcept;
     // The K-weighted energy (left squared plus right squared) of one pair.
     double weighedEnergy (PairedChain& chain, double left, double right) const noexcept;

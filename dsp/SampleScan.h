@@ -1,15 +1,13 @@
 #pragma once
 
 // Whole-block tests on samples that the engine runs on every block, written
-// with SSE2 (part of every x86-64 processor) where it is available: at -O2
-// the compiler does not vectorise loops of unknown length by itself, and
-// these loops are most of what a sleeping or idle engine costs.
+// with SSE2: at -O2 the compiler does not vectorise loops of unknown length
+// by itself, and these loops are most of what a sleeping or idle engine
+// costs.
 
 #include <cmath>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace torvel
 {
@@ -21,7 +19,6 @@ namespace sampleScan
 inline bool isSilent (const double* left, const double* right, int numSamples) noexcept
 {
     int i = 0;
-#if defined(__SSE2__)
     const auto load = [] (const double* p) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); };
     __m128i bitsLeft = _mm_setzero_si128(), bitsRight = _mm_setzero_si128();
     for (; i + 8 <= numSamples; i += 8)
@@ -39,7 +36,6 @@ inline bool isSilent (const double* left, const double* right, int numSamples) n
     const __m128d magnitudes = _mm_andnot_pd (_mm_set1_pd (-0.0), _mm_castsi128_pd (_mm_or_si128 (bitsLeft, bitsRight)));
     if (_mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_castpd_si128 (magnitudes), _mm_setzero_si128())) != 0xffff)
         return false;
-#endif
     for (; i < numSamples; ++i)
         if (left[i] != 0.0 || right[i] != 0.0)
             return false;
@@ -51,14 +47,12 @@ inline bool isSilent (const double* left, const double* right, int numSamples) n
 inline bool allFinite (const double* samples, int numSamples) noexcept
 {
     int i = 0;
-#if defined(__SSE2__)
     __m128d sum = _mm_setzero_pd();
     const __m128d zero = _mm_setzero_pd();
     for (; i + 2 <= numSamples; i += 2)
         sum = _mm_add_pd (sum, _mm_mul_pd (_mm_loadu_pd (samples + i), zero));
     if (_mm_movemask_pd (_mm_cmpeq_pd (sum, zero)) != 0x3)
         return false;
-#endif
     for (; i < numSamples; ++i)
         if (! std::isfinite (samples[i]))
             return false;
