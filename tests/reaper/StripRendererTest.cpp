@@ -78,6 +78,12 @@ TEST_F (StripRendererTest, RendersOnlyWhenSomethingShownChanged)
     EXPECT_TRUE (strip.render (125));
     EXPECT_FALSE (strip.render (125));
 
+    // Below 1/10000 of the range nothing visible moves.
+    drive.setValueNotifyingHost (0.5f);
+    strip.render (125);
+    drive.setValueNotifyingHost (0.50002f);
+    EXPECT_FALSE (strip.render (125));
+
     // The curve depends on the sample rate.
     processor.setRateAndBufferSizeDetails (96000.0, 512);
     EXPECT_TRUE (strip.render (125));
