@@ -1,6 +1,7 @@
 #include "ConsoleStage.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace torvel
 {
@@ -9,12 +10,6 @@ namespace
 // Below this |k x| the series of ln(cosh(u)) is exact to double precision
 // for our purposes and avoids the cancellation of ln(cosh(u)) - u^2 / 2.
 constexpr double seriesLimit = 0.1;
-
-// The level that passes at unity gain: 0.125 = 1 / 8.
-constexpr double unityLevel = 0.125;
-
-constexpr double ln2 = 0.693147180559945309417;
-
 } // namespace
 
 double ConsoleStage::residualAntiderivative (double x, double k) noexcept
@@ -38,7 +33,7 @@ double ConsoleStage::residualAntiderivative (double x, double k) noexcept
     }
 
     // ln(cosh(u)) = u + ln(1 + e^(-2u)) - ln 2, which cannot overflow.
-    return (std::log1p (std::exp (-2.0 * u)) + u - ln2) / k2 - x * x / 2.0;
+    return (std::log1p (std::exp (-2.0 * u)) + u - std::numbers::ln2) / k2 - x * x / 2.0;
 }
 
 void ConsoleStage::clear() noexcept

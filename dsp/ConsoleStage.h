@@ -20,6 +20,16 @@ namespace torvel
 class ConsoleStage
 {
 public:
+    // The strip runs two stages: the drive stage at the drive the user sets,
+    // before the output trim, and a light bus stage at a fixed 0 dB after
+    // it, nearly transparent (its norm is about 1.00004).
+    static constexpr double driveStageFactor = 0.05457;
+    static constexpr double busStageFactor = 0.087;
+    static constexpr double busStageDriveDb = 0.0;
+
+    // The level that passes at unity gain whatever the drive: 0.125, -18 dBFS.
+    static constexpr double unityLevel = 0.125;
+
     explicit ConsoleStage (double baseDriveFactor) noexcept : baseDrive (baseDriveFactor) {}
 
     // Saturates one sample of the given channel (0 or 1) and blends the

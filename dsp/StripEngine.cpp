@@ -1,6 +1,7 @@
 #include "StripEngine.h"
 
 #include "SampleScan.h"
+#include "StageCrossfade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,6 @@ namespace
 constexpr double lookaheadMs = 1.5;
 constexpr double sleepOutputLimit = 1.0e-7;
 constexpr double glideSnap = 1.0e-9;
-
-// Moves a linear switch ramp one step towards its target without passing it.
-inline void stepRamp (double& value, double target, double step) noexcept
-{
-    if (value < target)
-        value = std::min (value + step, target);
-    else if (value > target)
-        value = std::max (value - step, target);
-}
 
 // One-pole glide that lands exactly on its target once it is close enough,
 // so a settled control stops moving and costs nothing.
@@ -365,7 +357,7 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
 
         // The console stages start from clean memories whenever they are
         // switched on from fully off.
-        if (consoleRamp == 0.0 && consoleTarget == 1.0)
+        if (risesFromOff (consoleRamp, consoleTarget))
             clearConsoleMemories();
         stepRamp (consoleRamp, consoleTarget, switchStep);
         stepGlide (currentDriveDb, params.driveDb, smoothingCoef);
@@ -383,8 +375,8 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
 
         if (consoleRamp > 0.0)
         {
-            l = busStage.process (0, l, 0.0, consoleRamp);
-            r = busStage.process (1, r, 0.0, consoleRamp);
+            l = busStage.process (0, l, ConsoleStage::busStageDriveDb, consoleRamp);
+            r = busStage.process (1, r, ConsoleStage::busStageDriveDb, consoleRamp);
         }
 
         left[i] = l;
@@ -488,54 +480,25 @@ void StripEngine::processDynamics (double* left, double* right, int numSamples, 
 // The gate under its on/off crossfade; returns its lowest gain in dB.
 double StripEngine::runGate (double* left, double* right, int numSamples) noexcept
 {
-    const double target = switchTarget (params.gateOn);
-    if (gateRamp == 0.0 && target == 0.0)
-        return 0.0; // off and faded out: the gate and its ramp stand still
-
-    double minimumDb = 0.0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        // The gate restarts from a clean state when its crossfade begins to
-        // rise from fully off, so switching it on never carries old state.
-        if (gateRamp == 0.0 && target == 1.0)
-            gate.restart();
-        if (gateRamp > 0.0 || target == 1.0)
-        {
-            stepRamp (gateRamp, target, switchStep);
-            double l = left[i], r = right[i];
-            minimumDb = std::min (minimumDb, gate.process (l, r));
-            left[i] += (l - left[i]) * gateRamp;
-            right[i] += (r - right[i]) * gateRamp;
-        }
-    }
-    return minimumDb;
+    return runCrossfaded (
+        gateRamp, switchTarget (params.gateOn), switchStep, left, right, numSamples,
+        [this] { gate.restart(); },
+        [this] (double& l, double& r, int) { return gate.process (l, r); });
 }
 
 // The compressor under its on/off crossfade, keyed from the filtered copy
 // when externalKey; returns its lowest gain in dB.
 double StripEngine::runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept
 {
-    const double target = switchTarget (params.compOn);
-    if (compRamp == 0.0 && target == 0.0)
-        return 0.0;
-
-    double minimumDb = 0.0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (compRamp == 0.0 && target == 1.0)
-            compressor.restart();
-        if (compRamp > 0.0 || target == 1.0)
+    return runCrossfaded (
+        compRamp, switchTarget (params.compOn), switchStep, left, right, numSamples,
+        [this] { compressor.restart(); },
+        [this, externalKey] (double& l, double& r, int i)
         {
-            stepRamp (compRamp, target, switchStep);
-            double l = left[i], r = right[i];
             const double keyL = externalKey ? keyLeft[(size_t) i] : l;
             const double keyR = externalKey ? keyRight[(size_t) i] : r;
-            minimumDb = std::min (minimumDb, compressor.processSample (l, r, keyL, keyR));
-            left[i] += (l - left[i]) * compRamp;
-            right[i] += (r - right[i]) * compRamp;
-        }
-    }
-    return minimumDb;
+            return compressor.processSample (l, r, keyL, keyR);
+        });
 }
 
 void StripEngine::clearConsoleMemories() noexcept

@@ -86,8 +86,8 @@ private:
     StripGate gate;
     TransientShaper transientShaper;
     StripCompressor compressor;
-    ConsoleStage driveStage { 0.05457 };
-    ConsoleStage busStage { 0.087 };
+    ConsoleStage driveStage { ConsoleStage::driveStageFactor };
+    ConsoleStage busStage { ConsoleStage::busStageFactor };
     SafetyLimiter limiter;
     LevelMatcher levelMatcher;
 

@@ -14,8 +14,8 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr double rate = 48000.0;
-constexpr double driveBase = 0.05457;
-constexpr double busBase = 0.087;
+constexpr double driveBase = ConsoleStage::driveStageFactor;
+constexpr double busBase = ConsoleStage::busStageFactor;
 
 double driveFactor (double base, double driveDb)
 {

@@ -26,7 +26,7 @@ double toDb (double gain)
 // before the output trim, the bus stage at 0 dB after it.
 struct ConsoleReference
 {
-    ConsoleStage drive { 0.05457 }, bus { 0.087 };
+    ConsoleStage drive { ConsoleStage::driveStageFactor }, bus { ConsoleStage::busStageFactor };
 
     double process (int channel, double x, double driveDb, double outputGain, double blend)
     {
