@@ -1,5 +1,7 @@
 #include "ConsoleStage.h"
 
+#include "DynamicsMath.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -44,7 +46,7 @@ void ConsoleStage::clear() noexcept
 void ConsoleStage::updateDrive (double driveDb) noexcept
 {
     cachedDriveDb = driveDb;
-    k = std::pow (10.0, driveDb / 20.0) * baseDrive;
+    k = gainFromDbByPower (driveDb) * baseDrive;
     norm = (k * unityLevel) / std::tanh (k * unityLevel);
 }
 } // namespace torvel

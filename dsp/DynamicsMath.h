@@ -5,7 +5,7 @@
 
 namespace torvel
 {
-// Conversions shared by the dynamics stages. Times are in ms; a one-pole
+// Conversions shared by the engine's stages. Times are in ms; a one-pole
 // smoother moves by (target - value) * approach each sample, or equivalently
 // keeps value - target scaled by the retained fraction.
 
@@ -22,8 +22,17 @@ inline double approachPerSample (double timeMs, double sampleRate) noexcept
     return timeMs > 0.0 ? 1.0 - retainedPerSample (timeMs, sampleRate) : 1.0;
 }
 
-// exp() is cheaper than pow (10, x) on the audio path and gives exactly 1
-// for 0 dB.
+// 10^(dB / 20) by the power function: how the strip's levels in dB (trims,
+// drive, thresholds, the ceiling, the matching gain) become linear gains,
+// taken once per change.
+inline double gainFromDbByPower (double db) noexcept
+{
+    return std::pow (10.0, db / 20.0);
+}
+
+// The same through exp(), which is cheaper on the dynamics stages' audio
+// path and gives exactly 1 for 0 dB. It rounds differently in the last
+// place, so each stage keeps the form its output was defined with.
 inline double gainFromDb (double db) noexcept
 {
     constexpr double nepersPerDb = std::numbers::ln10 / 20.0;

@@ -1,5 +1,7 @@
 #include "LevelMatcher.h"
 
+#include "DynamicsMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,7 +35,7 @@ constexpr double unitySnapDb = 1.0e-4;
 LevelMatcher::BiquadCoefficients designShelf (double sampleRate) noexcept
 {
     const double K = std::tan (pi * shelfFrequency / sampleRate);
-    const double Vh = std::pow (10.0, shelfGainDb / 20.0);
+    const double Vh = gainFromDbByPower (shelfGainDb);
     const double Vb = std::pow (Vh, shelfBandExponent);
     const double K2 = K * K;
     const double a0 = 1.0 + K / shelfQ + K2;
@@ -171,7 +173,7 @@ void LevelMatcher::updateGain (bool enabled) noexcept
         gainDb = 0.0;
 
     previousGain = currentGain;
-    currentGain = gainDb == 0.0 ? 1.0 : std::pow (10.0, gainDb / 20.0);
+    currentGain = gainDb == 0.0 ? 1.0 : gainFromDbByPower (gainDb);
 }
 
 // Moves linearly from the previous to the current gain across the interval,

@@ -1,5 +1,7 @@
 #include "SafetyLimiter.h"
 
+#include "DynamicsMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,7 +76,7 @@ void SafetyLimiter::setParameters (const LimiterSettings& newSettings) noexcept
         return;
 
     settings = newSettings;
-    ceiling = std::pow (10.0, settings.ceilingDb / 20.0);
+    ceiling = gainFromDbByPower (settings.ceilingDb);
 
     for (auto& interpolator : interpolators)
         interpolator.setThreshold (thresholdRatio * (float) ceiling);
@@ -103,7 +105,7 @@ void SafetyLimiter::restartMinimums() noexcept
 
 double SafetyLimiter::reductionDb (double gain) noexcept
 {
-    return gain >= 1.0 ? 0.0 : 20.0 * std::log10 (std::max (gain, 1.0e-9));
+    return gain >= 1.0 ? 0.0 : dbFromGain (std::max (gain, 1.0e-9));
 }
 
 double SafetyLimiter::processSample (double& left, double& right, bool bypassed) noexcept

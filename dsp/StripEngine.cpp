@@ -1,5 +1,6 @@
 #include "StripEngine.h"
 
+#include "DynamicsMath.h"
 #include "SampleScan.h"
 #include "StageCrossfade.h"
 
@@ -21,11 +22,6 @@ inline void stepGlide (double& value, double target, double coef) noexcept
     value += (target - value) * coef;
     if (std::abs (target - value) < glideSnap)
         value = target;
-}
-
-inline double dbToGain (double db) noexcept
-{
-    return std::pow (10.0, db / 20.0);
 }
 
 inline double switchTarget (uint8_t on) noexcept
@@ -131,9 +127,9 @@ void StripEngine::setParameters (const StripParams& newParams) noexcept TORVEL_N
     // The targets always hold the stored trims as gains, so a power is
     // only needed for a trim that moved.
     if (newParams.inputDb != params.inputDb)
-        inputGainTarget = dbToGain (newParams.inputDb);
+        inputGainTarget = gainFromDbByPower (newParams.inputDb);
     if (newParams.outputDb != params.outputDb)
-        outputGainTarget = dbToGain (newParams.outputDb);
+        outputGainTarget = gainFromDbByPower (newParams.outputDb);
 
     params = newParams;
 

@@ -58,7 +58,7 @@ StripGate::LinearBounds StripGate::LinearBounds::around (double thresholdDb) noe
     // threshold gives NaN bounds, which send every level to the comparison
     // in dB, as before.
     constexpr double margin = 1.0e-6;
-    const double level = std::pow (10.0, thresholdDb / 20.0);
+    const double level = gainFromDbByPower (thresholdDb);
     return { level * (1.0 - margin), level * (1.0 + margin) };
 }
 
