@@ -32,7 +32,7 @@ constexpr double processedFloor = 1.0e-12;
 // Close enough to 0 dB on the way home to land there exactly.
 constexpr double unitySnapDb = 1.0e-4;
 
-LevelMatcher::BiquadCoefficients designShelf (double sampleRate) noexcept
+BiquadSection designShelf (double sampleRate) noexcept
 {
     const double K = std::tan (pi * shelfFrequency / sampleRate);
     const double Vh = gainFromDbByPower (shelfGainDb);
@@ -47,7 +47,7 @@ LevelMatcher::BiquadCoefficients designShelf (double sampleRate) noexcept
              (1.0 - K / shelfQ + K2) / a0 };
 }
 
-LevelMatcher::BiquadCoefficients designHighPass (double sampleRate) noexcept
+BiquadSection designHighPass (double sampleRate) noexcept
 {
     const double K = std::tan (pi * highPassFrequency / sampleRate);
     const double K2 = K * K;
@@ -125,7 +125,7 @@ double LevelMatcher::weighedEnergy (PairedChain& chain, double left, double righ
 {
     // Transposed direct form II, which behaves well numerically for the
     // low-frequency high-pass.
-    const auto section = [] (const BiquadCoefficients& c, __m128d& s1, __m128d& s2, __m128d x) noexcept
+    const auto section = [] (const BiquadSection& c, __m128d& s1, __m128d& s2, __m128d x) noexcept
     {
         const __m128d y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c.b0), x), s1);
         s1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c.b1), x), _mm_mul_pd (_mm_set1_pd (c.a1), y)), s2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BiquadSection.h"
+
 #include <cstdint>
 
 #include <emmintrin.h>
@@ -19,17 +21,11 @@ namespace torvel
 class LevelMatcher
 {
 public:
-    // One second-order section, normalised so that a0 = 1.
-    struct BiquadCoefficients
-    {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-    };
-
     // The BS.1770 pre-filter (a high-frequency shelf) followed by its
     // revised low-frequency B-curve high-pass.
     struct KWeighting
     {
-        BiquadCoefficients shelf, highPass;
+        BiquadSection shelf, highPass;
     };
 
     // Designs both sections for the sample rate with the bilinear transform,

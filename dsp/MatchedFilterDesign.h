@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BiquadSection.h"
 #include "EqBand.h"
 
 #include <array>
@@ -7,13 +8,6 @@
 
 namespace torvel
 {
-// One second-order section, a0 = 1. A first-order section has b2 = a2 = 0.
-struct BiquadSection
-{
-    double b0 = 1.0, b1 = 0.0, b2 = 0.0;
-    double a1 = 0.0, a2 = 0.0;
-};
-
 // The sections of one band, run in order; no sections means the band passes
 // the signal unchanged. Four cover the steepest (eighth-order) pass filter.
 struct BandFilterDesign

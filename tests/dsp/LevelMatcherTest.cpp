@@ -23,7 +23,7 @@ double toDb (double gain)
     return 20.0 * std::log10 (gain);
 }
 
-std::complex<double> response (const LevelMatcher::BiquadCoefficients& c, double frequency, double sampleRate)
+std::complex<double> response (const BiquadSection& c, double frequency, double sampleRate)
 {
     const auto z1 = std::polar (1.0, -2.0 * pi * frequency / sampleRate);
     return (c.b0 + c.b1 * z1 + c.b2 * z1 * z1) / (1.0 + c.a1 * z1 + c.a2 * z1 * z1);
