@@ -93,6 +93,14 @@ void ThemePalette::setFactoryColours()
     consoleColour = juce::Colour (factoryTheme::consoleColour);
 }
 
+std::vector<juce::uint32> ThemePalette::snapshot()
+{
+    return { fondo.getARGB(), panel.getARGB(), placa.getARGB(), placa2.getARGB(), texto.getARGB(),
+             destacado.getARGB(), rotulos.getARGB(), highBandColour.getARGB(), secundario.getARGB(),
+             lowMidBandColour.getARGB(), lowBandColour.getARGB(), acento.getARGB(), gateColour.getARGB(),
+             consoleColour.getARGB() };
+}
+
 std::array<juce::Colour, ThemeColours::numRoles> ThemePalette::getRoleColours()
 {
     return { fondo, panel, placa, acento, destacado, texto, rotulos, secundario };

@@ -3,6 +3,7 @@
 #include "ThemeColours.h"
 
 #include <atomic>
+#include <vector>
 
 namespace torvel
 {
@@ -39,6 +40,16 @@ public:
     static void setFactoryColours();
 
     static int getSerial() noexcept { return serial.load(); }
+
+    // The fourteen themed colours as 32-bit ARGB values, in a fixed order:
+    // fondo, panel, placa, placa2, texto, destacado, rotulos, highBandColour,
+    // secundario, lowMidBandColour, lowBandColour, acento, gateColour,
+    // consoleColour. Views keep one to recognise, at the next theme change,
+    // which theme colour each of their own colours was taken from. The order
+    // decides which entry wins where two colours are equal: texto comes
+    // before destacado. The alert colour is left out: it never changes.
+    static std::vector<juce::uint32> snapshot();
+    static constexpr size_t snapshotSize = 14;
 
     // The eight role colours as they are now, in role order.
     static std::array<juce::Colour, ThemeColours::numRoles> getRoleColours();

@@ -111,6 +111,23 @@ TEST_F (PaletteTest, ApplyingAThemeSetsTheRolesInOrderAndLeavesTheCounterAlone)
     EXPECT_EQ (ThemePalette::getSerial(), before);
 }
 
+TEST_F (PaletteTest, SnapshotListsTheFourteenThemedColoursInItsOwnOrder)
+{
+    // The factory theme: texto and destacado share one colour, and texto
+    // comes first.
+    ThemePalette::setFactoryColours();
+    EXPECT_EQ (ThemePalette::snapshot(), (std::vector<juce::uint32> {
+                   0xff121614, 0xff1a201d, 0xff232a26, 0xff2b332f, 0xffece6da, 0xffece6da, 0xff8a948e,
+                   0xffc98a72, 0xff93c9a0, 0xff8fb0c8, 0xffcbb79a, 0xffd9b45a, 0xffb7a6d9, 0xffc9905e }));
+
+    // In a theme where the two differ, texto is entry 4 and destacado 5.
+    ThemePalette::applyColours (getFamilyTheme (1, true));
+    const auto snapshot = ThemePalette::snapshot();
+    ASSERT_EQ (snapshot.size(), ThemePalette::snapshotSize);
+    EXPECT_EQ (hex (snapshot[4]), "FFE9ECEB"); // texto
+    EXPECT_EQ (hex (snapshot[5]), "FFFAF4D2"); // destacado
+}
+
 TEST (HueShift, Table)
 {
     const auto fallback = juce::Colour (0x12345678);

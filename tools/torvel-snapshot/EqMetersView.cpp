@@ -5,7 +5,6 @@
 
 #include "SnapshotView.h"
 
-#include "EditorFonts.h"
 #include "EqCurveView.h"
 #include "LedColumn.h"
 #include "StripMeters.h"
@@ -32,10 +31,10 @@ void hover (EqCurveView& view, int band)
                                       &view, &view, now, position, now, 1, false));
 }
 
-class EqMetersSheet : public juce::Component
+class EqMetersSheet : public CaptionedSheet
 {
 public:
-    EqMetersSheet()
+    EqMetersSheet() : CaptionedSheet ("EQ curve")
     {
         // Compact view: LOW and HIGH only, the mids still in the curve.
         for (auto [id, value] : { std::pair { "hpf", 60.0f }, { "lf_gain", 6.0f }, { "lmf_gain", -3.0f },
@@ -58,11 +57,11 @@ public:
         scope.bands[2] = band (scopeParameters, "hmf_freq", "hmf_gain", ThemePalette::secundario, "HMF");
         scope.bands[3] = band (scopeParameters, "hf_freq", "hf_gain", ThemePalette::highBandColour, "HF");
 
-        place (compact, 10, 34, 224, 74, "compact 224 x 74, LOW hovered");
-        place (compactOff, 250, 34, 224, 74, "EQ switched off");
-        place (scope, 10, 150, 206, 186, "scope panel 206 x 186, LMF /3, HMF hovered");
-        place (meters, 250, 150, 146, 92, "IN / GR / OUT, input held above 0 dB");
-        place (leds, 250, 284, 116, 40, "LEDs: gate -7 dB, comp -15 dB");
+        place (compact, { 10, 34, 224, 74 }, "compact 224 x 74, LOW hovered");
+        place (compactOff, { 250, 34, 224, 74 }, "EQ switched off");
+        place (scope, { 10, 150, 206, 186 }, "scope panel 206 x 186, LMF /3, HMF hovered");
+        place (meters, { 250, 150, 146, 92 }, "IN / GR / OUT, input held above 0 dB");
+        place (leds, { 250, 284, 116, 40 }, "LEDs: gate -7 dB, comp -15 dB");
         setSize (490, 372);
 
         compact.updateCurve (eqSettingsOf (compactParameters.makeStripParams()), 48000.0);
@@ -78,44 +77,17 @@ public:
         leds.setReadings (-7.0f, -15.0f);
     }
 
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (ThemePalette::fondo);
-        g.setColour (ThemePalette::texto);
-        g.setFont (boldFont (12.0f, 0.08f));
-        g.drawText ("EQ curve", 10, 6, 400, 20, juce::Justification::centredLeft);
-
-        g.setFont (plainFont (10.0f));
-        g.setColour (ThemePalette::rotulos);
-        for (const auto& caption : captions)
-            g.drawText (caption.text, caption.area, juce::Justification::centredLeft, true);
-    }
-
 private:
-    struct Caption
-    {
-        juce::String text;
-        juce::Rectangle<int> area;
-    };
-
     static EqCurveView::Band band (TorvelAudioProcessor& processor, const char* frequencyId, const char* gainId,
                                    juce::Colour colour, const char* name)
     {
         return { processor.apvts.getParameter (frequencyId), processor.apvts.getParameter (gainId), colour, name };
     }
 
-    void place (juce::Component& component, int x, int y, int width, int height, const char* caption)
-    {
-        component.setBounds (x, y, width, height);
-        addAndMakeVisible (component);
-        captions.push_back ({ caption, { x, y + height + 2, 230, 14 } });
-    }
-
     TorvelAudioProcessor compactParameters, scopeParameters;
     EqCurveView compact, compactOff, scope;
     StripMeters meters;
     LedColumn leds;
-    std::vector<Caption> captions;
 };
 
 const SnapshotView::Registration eqMeters {

@@ -1,5 +1,8 @@
 #include "SnapshotView.h"
 
+#include "EditorFonts.h"
+#include "ThemePalette.h"
+
 namespace torvel::snapshot
 {
 namespace
@@ -30,6 +33,28 @@ SnapshotView::Registration::Registration (const char* name, const char* descript
                                           std::function<juce::Image (float)> render)
 {
     registry().push_back ({ name, description, std::move (render) });
+}
+
+void CaptionedSheet::paint (juce::Graphics& g)
+{
+    g.fillAll (ThemePalette::fondo);
+    g.setColour (ThemePalette::texto);
+    g.setFont (boldFont (12.0f, 0.08f));
+    g.drawText (title, 10, 6, getWidth() - 20, 20, juce::Justification::centredLeft);
+
+    g.setFont (plainFont (10.0f));
+    g.setColour (ThemePalette::rotulos);
+    for (const auto& caption : captions)
+        g.drawText (caption.text, caption.area, juce::Justification::centredLeft, true);
+}
+
+void CaptionedSheet::place (juce::Component& component, juce::Rectangle<int> bounds, const char* caption,
+                            int captionWidth)
+{
+    component.setBounds (bounds);
+    addAndMakeVisible (component);
+    if (caption != nullptr)
+        captions.push_back ({ caption, { bounds.getX(), bounds.getBottom() + 2, captionWidth, 14 } });
 }
 
 juce::Image renderComponent (juce::Component& component, float scale)

@@ -25,6 +25,31 @@ struct SnapshotView
     };
 };
 
+// A sheet of components on the theme's background, with a title at the top
+// and a caption under each component that has one.
+class CaptionedSheet : public juce::Component
+{
+public:
+    explicit CaptionedSheet (juce::String sheetTitle) : title (std::move (sheetTitle)) {}
+
+    void paint (juce::Graphics&) override;
+
+protected:
+    // Shows the component at the bounds, with the caption (if any) in the
+    // 14 px under it.
+    void place (juce::Component& component, juce::Rectangle<int> bounds, const char* caption, int captionWidth = 230);
+
+private:
+    struct Caption
+    {
+        juce::String text;
+        juce::Rectangle<int> area;
+    };
+
+    juce::String title;
+    std::vector<Caption> captions;
+};
+
 // A component painted with its children into an image, `scale` times its
 // size, with no display needed.
 juce::Image renderComponent (juce::Component& component, float scale);
