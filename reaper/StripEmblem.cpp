@@ -1,11 +1,13 @@
 #include "StripEmblem.h"
 
+#include "EmblemDrawable.h"
+
 namespace torvel
 {
 std::unique_ptr<juce::Drawable> createStripEmblem()
 {
-    // The plug-in carries no emblem picture yet; the strip draws its title
-    // alone until it does.
-    return nullptr;
+    // The editor's emblem, in the theme in force now: the strip asks for a
+    // new one each time it rebuilds its pictures after a theme change.
+    return createEmblemDrawable();
 }
 } // namespace torvel
