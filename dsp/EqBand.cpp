@@ -1,5 +1,7 @@
 #include "EqBand.h"
 
+#include "BandResponse.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,26 +59,6 @@ namespace
         band.q = q;
         return band;
     }
-
-    // Squared magnitude of the low-shelf prototype at normalised frequency w
-    // with A = 10^(|gain| / 40): A^4 at DC, A^2 at w = 1, 1 far above.
-    double lowShelfPower (double w, double a, double q) noexcept
-    {
-        const double w2 = w * w;
-        const double damping = a * (w / q) * (w / q);
-        const double numerator = (a - w2) * (a - w2) + damping;
-        const double denominator = (1.0 - a * w2) * (1.0 - a * w2) + damping;
-        return a * a * numerator / denominator;
-    }
-
-    double bellPower (double w, double a, double q) noexcept
-    {
-        const double w2 = w * w;
-        const double resonance = (1.0 - w2) * (1.0 - w2);
-        const double numerator = resonance + (a * w / q) * (a * w / q);
-        const double denominator = resonance + (w / (a * q)) * (w / (a * q));
-        return numerator / denominator;
-    }
 } // namespace
 
 double EqBand::clampedQ() const noexcept
@@ -129,7 +111,7 @@ EqBandList buildEqBands (const EqSettings& s, double sampleRate) noexcept
 double eqBandResponseDb (const EqBand& band, double frequencyHz) noexcept
 {
     const double w = frequencyHz / std::max (1.0, band.frequencyHz);
-    const double a = std::pow (10.0, std::abs (band.gainDb) / 40.0);
+    const double a = bandResponse::amplitude (band.gainDb);
     // A cut is the mirror image of the boost of the same size.
     const double sign = band.gainDb < 0.0 ? -1.0 : 1.0;
     const double q = band.clampedQ();
@@ -137,13 +119,13 @@ double eqBandResponseDb (const EqBand& band, double frequencyHz) noexcept
     switch (band.type)
     {
         case FilterType::bell:
-            return sign * 10.0 * std::log10 (bellPower (w, a, q));
+            return sign * 10.0 * std::log10 (bandResponse::bellPower (w, a, q));
 
         case FilterType::lowShelf:
-            return sign * 10.0 * std::log10 (lowShelfPower (w, a, q));
+            return sign * 10.0 * std::log10 (bandResponse::lowShelfPower (w, a, q));
 
         case FilterType::highShelf:
-            return sign * (std::abs (band.gainDb) - 10.0 * std::log10 (lowShelfPower (w, a, q)));
+            return sign * (std::abs (band.gainDb) - 10.0 * std::log10 (bandResponse::lowShelfPower (w, a, q)));
 
         case FilterType::highPass:
         {

@@ -1,5 +1,7 @@
 #include "MatchedFilterDesign.h"
 
+#include "BandResponse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -117,7 +119,7 @@ namespace
         c.sampleRate = sampleRate;
         c.omega = 2.0 * std::numbers::pi * c.frequencyHz / sampleRate;
         c.nyquist = (sampleRate / 2.0) / c.frequencyHz;
-        c.a = std::pow (10.0, std::abs (band.gainDb) / 40.0);
+        c.a = bandResponse::amplitude (band.gainDb);
         c.v = c.a * c.a;
         c.q = band.clampedQ();
         c.isCut = band.gainDb < 0.0;
@@ -126,10 +128,7 @@ namespace
 
     void designBell (BandFilterDesign& design, const DesignContext& c) noexcept
     {
-        const double r = c.nyquist;
-        const double resonance = square (1.0 - r * r);
-        const double nyquistPower = (resonance + square (c.a * r / c.q))
-                                  / (resonance + square (r / (c.q * c.a)));
+        const double nyquistPower = bandResponse::bellPower (c.nyquist, c.a, c.q);
 
         const auto boost = matchedSecondOrder (matchedPoles (c.omega, c.q * c.a),
                                                { 1.0, nyquistPower, c.v * c.v, c.omega });
@@ -140,11 +139,7 @@ namespace
     BiquadSection lowShelfBoost (const DesignContext& c) noexcept
     {
         const double g = std::sqrt (c.a);
-        const auto shelfPower = [&c] (double x)
-        {
-            const double damping = c.a * square (x / c.q);
-            return c.v * (square (c.a - x * x) + damping) / (square (1.0 - c.a * x * x) + damping);
-        };
+        const auto shelfPower = [&c] (double x) { return bandResponse::lowShelfPower (x, c.a, c.q); };
 
         // Match in the middle of the transition where it sits well below
         // Nyquist; close to Nyquist the corner itself is the safer point.
