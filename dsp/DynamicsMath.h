@@ -22,6 +22,24 @@ inline double approachPerSample (double timeMs, double sampleRate) noexcept
     return timeMs > 0.0 ? 1.0 - retainedPerSample (timeMs, sampleRate) : 1.0;
 }
 
+// One step of a one-pole glide, written with the retained share. The value
+// lands exactly on its target once closer than snap, so a settled control
+// stops moving and costs nothing; a snap of 0 never lands early.
+inline double glideByRetained (double value, double target, double retained, double snap) noexcept
+{
+    const double next = target + (value - target) * retained;
+    return std::abs (next - target) < snap ? target : next;
+}
+
+// The same glide written with the share covered, the form the engine's
+// trims and drive were defined with; it rounds differently in the last
+// place, so each keeps its own.
+inline double glideByApproach (double value, double target, double approach, double snap) noexcept
+{
+    const double next = value + (target - value) * approach;
+    return std::abs (target - next) < snap ? target : next;
+}
+
 // 10^(dB / 20) by the power function: how the strip's levels in dB (trims,
 // drive, thresholds, the ceiling, the matching gain) become linear gains,
 // taken once per change.

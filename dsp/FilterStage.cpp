@@ -1,5 +1,7 @@
 #include "FilterStage.h"
 
+#include "DynamicsMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,12 +11,6 @@ namespace
 {
     constexpr double logSnap = 1.0e-6;
     constexpr double gainSnapDb = 0.001;
-
-    double glide (double current, double target, double coef, double snap) noexcept
-    {
-        const double next = target + (current - target) * coef;
-        return std::abs (next - target) < snap ? target : next;
-    }
 } // namespace
 
 void FilterStage::jumpToTargets() noexcept
@@ -26,11 +22,11 @@ void FilterStage::jumpToTargets() noexcept
 
 void FilterStage::glideTowardsTargets (double glideCoef) noexcept
 {
-    logFreq = glide (logFreq, targetLogFreq, glideCoef, logSnap);
-    logQ = glide (logQ, targetLogQ, glideCoef, logSnap);
+    logFreq = glideByRetained (logFreq, targetLogFreq, glideCoef, logSnap);
+    logQ = glideByRetained (logQ, targetLogQ, glideCoef, logSnap);
     // The snap also guarantees that a gain gliding out reaches exactly 0 dB,
     // where the stage drops out of processing.
-    gainDb = glide (gainDb, targetGainDb, glideCoef, gainSnapDb);
+    gainDb = glideByRetained (gainDb, targetGainDb, glideCoef, gainSnapDb);
 }
 
 bool FilterStage::isSilentByDesign() const noexcept

@@ -168,9 +168,7 @@ void LevelMatcher::updateGain (bool enabled) noexcept
             targetDb = gainDb; // too quiet to measure: hold
     }
 
-    gainDb = targetDb + (gainDb - targetDb) * gainCoef;
-    if (targetDb == 0.0 && std::abs (gainDb) < unitySnapDb)
-        gainDb = 0.0;
+    gainDb = glideByRetained (gainDb, targetDb, gainCoef, targetDb == 0.0 ? unitySnapDb : 0.0);
 
     previousGain = currentGain;
     currentGain = gainDb == 0.0 ? 1.0 : gainFromDbByPower (gainDb);

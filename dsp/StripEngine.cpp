@@ -15,13 +15,9 @@ constexpr double lookaheadMs = 1.5;
 constexpr double sleepOutputLimit = 1.0e-7;
 constexpr double glideSnap = 1.0e-9;
 
-// One-pole glide that lands exactly on its target once it is close enough,
-// so a settled control stops moving and costs nothing.
 inline void stepGlide (double& value, double target, double coef) noexcept
 {
-    value += (target - value) * coef;
-    if (std::abs (target - value) < glideSnap)
-        value = target;
+    value = glideByApproach (value, target, coef, glideSnap);
 }
 
 inline double switchTarget (uint8_t on) noexcept

@@ -142,9 +142,7 @@ void StripGate::moveGain() noexcept
     const double targetDb = open ? 0.0 : -settings.rangeDb;
     const double coef = targetDb > gainDb ? attackCoef : releaseCoef;
 
-    gainDb = targetDb + (gainDb - targetDb) * coef;
-    if (std::abs (gainDb - targetDb) < gainSnapDb)
-        gainDb = targetDb;
+    gainDb = glideByRetained (gainDb, targetDb, coef, gainSnapDb);
 }
 
 double StripGate::gainFactor() noexcept

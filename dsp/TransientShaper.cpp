@@ -121,9 +121,9 @@ void TransientShaper::applyGain (double& left, double& right) noexcept
         return;
 
     const double targetDb = targetGainDb();
-    gainDb = targetDb + (gainDb - targetDb) * gainCoef;
-    if (targetDb == 0.0 && std::abs (gainDb) < gainSnapDb)
-        gainDb = 0.0;
+    // Only the way home to 0 dB lands early: that is where the shaper leaves
+    // the signal untouched again.
+    gainDb = glideByRetained (gainDb, targetDb, gainCoef, targetDb == 0.0 ? gainSnapDb : 0.0);
 
     if (gainDb != 0.0)
     {
