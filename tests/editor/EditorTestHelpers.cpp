@@ -111,10 +111,22 @@ bool showAsFocusedWindow (juce::Component& window)
     window.setVisible (true);
 
     // Focus can only go to a window that the server has mapped.
-    if (! runMessageLoopUntil ([&] { return window.isShowing(); }))
+    if (! runMessageLoopUntil ([&] { return window.isShowing(); }, 30000))
         return false;
 
-    window.toFront (true);
-    return runMessageLoopUntil ([&] { return juce::Process::isForegroundProcess() && window.hasKeyboardFocus (true); });
+    // On a loaded machine the window manager may take its time, or drop the
+    // first request while it is still placing the window: ask again every
+    // half second instead of waiting on a single request.
+    const auto isFocused = [&] { return juce::Process::isForegroundProcess() && window.hasKeyboardFocus (true); };
+
+    for (int attempt = 0; attempt < 60; ++attempt)
+    {
+        window.toFront (true);
+
+        if (runMessageLoopUntil (isFocused, 500))
+            return true;
+    }
+
+    return isFocused();
 }
 } // namespace torvel::test
