@@ -127,7 +127,7 @@ void PeakInterpolator::rebuildWindow() noexcept
     }
 }
 
-void PeakInterpolator::pushStreamValue (float x, float& peak) noexcept
+bool PeakInterpolator::takeStreamValue (float x) noexcept
 {
     bool interpolating = true;
 
@@ -144,25 +144,25 @@ void PeakInterpolator::pushStreamValue (float x, float& peak) noexcept
     }
 
     appendToWindow (x);
+    return interpolating;
+}
 
-    if (interpolating)
+void PeakInterpolator::pushStreamValue (float x, float& peak) noexcept
+{
+    if (! takeStreamValue (x))
     {
-        const float* w = window.data() + windowPos;   // oldest first
-        track (w[windowLength / 2 - 1], peak);
-
-        float points[4];
-        floatDot::dotFour<windowLength> (fractionKernels.data(), w, points);
-
-        for (int p = 1; p < factor; ++p)
-            track (points[p - 1], peak);
+        trackRaw (x, peak);
+        return;
     }
-    else
-    {
-        // Far enough below the ceiling that the raw values will do.
-        peak = std::max (peak, std::abs (x));
-        y2 = y1;
-        y1 = x;
-    }
+
+    const float* w = window.data() + windowPos;   // oldest first
+    track (w[windowLength / 2 - 1], peak);
+
+    float points[4];
+    floatDot::dotFour<windowLength> (fractionKernels.data(), w, points);
+
+    for (int p = 1; p < factor; ++p)
+        track (points[p - 1], peak);
 }
 
 void PeakInterpolator::track (float v, float& peak) noexcept

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +23,10 @@ namespace torvel
 class PeakInterpolator
 {
 public:
+    // This class is the plain form, one channel at a time; the limiter runs
+    // StereoPeakEstimator, which gives the same values for less work.
+    friend class StereoPeakEstimator;
+
     static constexpr int kernelLength = 64;
     static constexpr int windowLength = 16;
 
@@ -83,6 +89,20 @@ private:
     }
     float halfSampleEndingAt (int samplesBack) const noexcept;
     void pushStreamValue (float x, float& peak) noexcept;
+
+    // Counts a stream value as quiet or loud and appends it to the window;
+    // true when its points are to be interpolated and tracked.
+    bool takeStreamValue (float x) noexcept;
+
+    // A quiet stream value: far enough below the ceiling that the raw value
+    // will do.
+    void trackRaw (float x, float& peak) noexcept
+    {
+        peak = std::max (peak, std::abs (x));
+        y2 = y1;
+        y1 = x;
+    }
+
     void track (float v, float& peak) noexcept;
 
     bool halfBand = true;

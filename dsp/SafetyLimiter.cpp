@@ -33,11 +33,10 @@ void SafetyLimiter::prepare (double newSampleRate, double lookaheadMs)
 {
     sampleRate = newSampleRate;
 
-    for (auto& interpolator : interpolators)
-        interpolator.prepare (sampleRate);
+    peakEstimator.prepare (sampleRate);
 
     windowLength = windowFor (sampleRate, lookaheadMs);
-    estimatorDelay = interpolators[0].estimatorDelay();
+    estimatorDelay = peakEstimator.estimatorDelay();
 
     const auto ringLength = (size_t) (windowLength + estimatorDelay + 1);
     delayLeft.assign (ringLength, 0.0);
@@ -57,8 +56,7 @@ void SafetyLimiter::reset() noexcept
     std::fill (delayLeft.begin(), delayLeft.end(), 0.0);
     std::fill (delayRight.begin(), delayRight.end(), 0.0);
 
-    for (auto& interpolator : interpolators)
-        interpolator.reset();
+    peakEstimator.reset();
 
     restartMinimums();
 
@@ -78,8 +76,7 @@ void SafetyLimiter::setParameters (const LimiterSettings& newSettings) noexcept
     settings = newSettings;
     ceiling = gainFromDbByPower (settings.ceilingDb);
 
-    for (auto& interpolator : interpolators)
-        interpolator.setThreshold (thresholdRatio * (float) ceiling);
+    peakEstimator.setThreshold (thresholdRatio * (float) ceiling);
 
     releaseMs = settings.releaseMs;
     updateReleaseCoef();
@@ -131,7 +128,7 @@ double SafetyLimiter::processBlock (double* left, double* right, int numSamples,
 
 // limitSample() for as long as it would stay on the plain path it is on, in
 // a loop of its own: once there, a sample only moves the quiet count, the
-// interpolators' histories and the delay. Stops before the first sample
+// estimator's histories and the delay. Stops before the first sample
 // that would leave the path, which limitSample() then takes whole; returns
 // the number of samples taken.
 int SafetyLimiter::continuePlainPath (double* left, double* right, int numSamples, bool bypassed) noexcept
@@ -155,8 +152,7 @@ int SafetyLimiter::continuePlainPath (double* left, double* right, int numSample
             break;
 
         quietCount = count;
-        interpolators[0].appendWithoutEstimating ((float) left[i]);
-        interpolators[1].appendWithoutEstimating ((float) right[i]);
+        peakEstimator.appendWithoutEstimating ((float) left[i], (float) right[i]);
         delay (left[i], right[i]);
     }
     return i;
@@ -186,8 +182,7 @@ double SafetyLimiter::limitSample (double& left, double& right, bool bypassed) n
         }
 
         historyStale = true;
-        interpolators[0].appendWithoutEstimating ((float) left);
-        interpolators[1].appendWithoutEstimating ((float) right);
+        peakEstimator.appendWithoutEstimating ((float) left, (float) right);
 
         delay (left, right);
         return 1.0;
@@ -197,14 +192,14 @@ double SafetyLimiter::limitSample (double& left, double& right, bool bypassed) n
 
     if (historyStale)
     {
-        for (auto& interpolator : interpolators)
-            interpolator.rebuildWindow();
+        peakEstimator.rebuildWindow();
 
         historyStale = false;
     }
 
-    const double peakLeft = interpolators[0].estimatePeak ((float) left);
-    const double peakRight = interpolators[1].estimatePeak ((float) right);
+    const auto peaks = peakEstimator.estimate ((float) left, (float) right);
+    const double peakLeft = peaks.left;
+    const double peakRight = peaks.right;
 
     const double gainLeft = (! bypassed && peakLeft > ceiling) ? ceiling / peakLeft : 1.0;
     const double gainRight = (! bypassed && peakRight > ceiling) ? ceiling / peakRight : 1.0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "PeakInterpolator.h"
+#include "StereoPeakEstimator.h"
 #include "SlidingMinimum.h"
 #include "StripParams.h"
 
@@ -60,6 +60,9 @@ public:
 
     int latencySamples() const noexcept { return windowLength + estimatorDelay; }
 
+    // The instruction set the true-peak estimates run on, chosen in prepare().
+    cpuDispatch::Target target() const noexcept { return peakEstimator.target(); }
+
     // True when the last processSample() call took the plain delay-line path.
     bool isOnPlainPath() const noexcept { return onPlainPath; }
 
@@ -74,7 +77,7 @@ private:
     // (the half-band kernel plus a margin for the estimator window), so that
     // nothing loud is still on its way through it, and the gain to have been
     // unity long enough for every window to have emptied.
-    int quietStretchLength() const noexcept { return (interpolators[0].isHalfBand() ? PeakInterpolator::kernelLength : 0) + 32; }
+    int quietStretchLength() const noexcept { return (peakEstimator.isHalfBand() ? PeakInterpolator::kernelLength : 0) + 32; }
     int settleLength() const noexcept { return 3 * windowLength + 2; }
     void updateReleaseCoef() noexcept;
     void restartMinimums() noexcept;
@@ -107,7 +110,7 @@ private:
     bool windowsAtUnity = true;
     bool onPlainPath = false;
 
-    std::array<PeakInterpolator, 2> interpolators;
+    StereoPeakEstimator peakEstimator;
     std::array<SlidingMinimum, 2> minimums;
     std::vector<double> delayLeft;
     std::vector<double> delayRight;

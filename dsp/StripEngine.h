@@ -44,6 +44,9 @@ public:
     int getMaxBlockSize() const noexcept { return maxBlockSize; }
     bool isAsleep() const noexcept { return asleep; }
 
+    // The instruction set the fast routines were prepared for.
+    cpuDispatch::Target instructionTarget() const noexcept { return limiter.target(); }
+
 private:
     void wake() noexcept;
     void processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept;

@@ -5,6 +5,7 @@
 // switch every stage and move every parameter while audio runs, so every
 // ramp, glide, restart, routing change, sleep and wake-up is taken.
 
+#include "CpuDispatch.h"
 #include "Nonblocking.h"
 #include "StripEngine.h"
 #include "TorvelAudioProcessor.h"
@@ -164,12 +165,23 @@ TEST (RealtimeSanitizer, EngineSwitchesEveryStageAndMovesEveryParameter)
 {
     ASSERT_EQ (everyField().size(), 51u) << "a field of the snapshot is missing from the scenario";
 
+    // Both versions of the routines that have one for AVX2 and FMA, where
+    // the processor has them.
+    std::vector<cpuDispatch::Target> targets { cpuDispatch::Target::baseline };
+    if (cpuDispatch::detected() == cpuDispatch::Target::avx2Fma)
+        targets.push_back (cpuDispatch::Target::avx2Fma);
+
+    for (const auto target : targets)
     for (const double sampleRate : { 44100.0, 96000.0, 192000.0 })
     {
         SCOPED_TRACE (sampleRate);
+        SCOPED_TRACE (target == cpuDispatch::Target::baseline ? "baseline" : "AVX2 and FMA");
         auto engine = std::make_unique<StripEngine>();
         constexpr int maxBlock = 512;
+        cpuDispatch::limitTo (target);
         engine->prepare (sampleRate, maxBlock);
+        cpuDispatch::limitTo (cpuDispatch::Target::avx2Fma);
+        ASSERT_EQ (engine->instructionTarget(), target);
         engine->setParameters (StripParams {});
 
         std::vector<double> left (maxBlock), right (maxBlock);

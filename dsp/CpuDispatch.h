@@ -1,0 +1,28 @@
+#pragma once
+
+// Which instruction set the engine's fast paths use. The build targets
+// plain x86-64 (SSE2), so the plug-in runs on any machine it is copied to;
+// where the processor also has AVX2 and FMA, a few hot routines have a
+// second version compiled for them with function-level target attributes.
+// Each stage asks once, when it is prepared, and keeps the answer: nothing
+// is decided per sample.
+
+namespace cpuDispatch
+{
+enum class Target
+{
+    baseline, // SSE2, every x86-64 processor
+    avx2Fma
+};
+
+// What this processor supports.
+Target detected() noexcept;
+
+// What stages prepared from now on use: the detected target, unless a
+// lower one was asked for with limitTo().
+Target chosen() noexcept;
+
+// Caps the choice for stages prepared from now on, so that tests run both
+// versions on one machine. Target::avx2Fma lifts the cap.
+void limitTo (Target highest) noexcept;
+} // namespace cpuDispatch

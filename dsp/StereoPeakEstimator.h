@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CpuDispatch.h"
+#include "PeakInterpolator.h"
+
+#include <array>
+#include <cstdint>
+
+// The true-peak estimates of both channels, one stereo sample at a time:
+// bit for bit what two PeakInterpolators give, for less work.
+//
+// The four points of a stream value are tracked together, four lanes at a
+// time, instead of one after the other. Where the processor has AVX2 (the
+// choice is made in prepare()), both channels share every register: the
+// half-sample interpolation, the four fractional kernels and the tracker.
+// Each lane still adds its products in the order PeakInterpolator defines,
+// and no product is fused with its sum, so the values do not change.
+//
+// All storage is fixed-size; nothing here allocates.
+class StereoPeakEstimator
+{
+public:
+    struct Peaks
+    {
+        float left = 0.0f, right = 0.0f;
+    };
+
+    // Computes the kernels for the rate, clears the state and picks the
+    // instruction set the estimates run on (cpuDispatch::chosen()).
+    void prepare (double sampleRate) noexcept;
+
+    void reset() noexcept;
+    void setThreshold (float newThreshold) noexcept;
+
+    // PeakInterpolator::estimatePeak() of each channel.
+    Peaks estimate (float left, float right) noexcept { return (this->*estimateStereo) (left, right); }
+
+    void appendWithoutEstimating (float left, float right) noexcept
+    {
+        channels[0].appendWithoutEstimating (left);
+        channels[1].appendWithoutEstimating (right);
+    }
+
+    void rebuildWindow() noexcept;
+
+    bool isHalfBand() const noexcept { return channels[0].isHalfBand(); }
+    int estimatorDelay() const noexcept { return channels[0].estimatorDelay(); }
+    cpuDispatch::Target target() const noexcept { return chosenTarget; }
+
+private:
+    static constexpr int kernelLength = PeakInterpolator::kernelLength;
+    static constexpr int windowLength = PeakInterpolator::windowLength;
+
+    Peaks estimateBaseline (float left, float right) noexcept;
+    void pushStreamValue (PeakInterpolator& channel, float x, float& peak) const noexcept;
+    void interpolateAndTrack (PeakInterpolator& channel, float& peak) const noexcept;
+
+#if defined(__x86_64__)
+    Peaks estimateAvx2 (float left, float right) noexcept;
+    void pushStereoAvx2 (float left, float right, Peaks& peaks) noexcept;
+#endif
+
+    std::array<PeakInterpolator, 2> channels;
+    Peaks (StereoPeakEstimator::*estimateStereo) (float, float) noexcept = &StereoPeakEstimator::estimateBaseline;
+    cpuDispatch::Target chosenTarget = cpuDispatch::Target::baseline;
+
+    // Lanes of the tracker that hold points: all four at four points per
+    // stream value, the first two at two.
+    std::array<uint32_t, 4> pointLanes {};
+
+    // The kernels twice over, side by side in groups of four, so one
+    // eight-lane load gives the same four taps to both channels.
+    alignas (32) std::array<float, 2 * kernelLength> halfKernelPairs {};
+    alignas (32) std::array<float, 2 * 4 * windowLength> fractionKernelPairs {};
+};
