@@ -7,6 +7,14 @@
 // Each stage asks once, when it is prepared, and keeps the answer: nothing
 // is decided per sample.
 
+// Marks a function compiled for AVX2 and FMA. Only call it after
+// cpuDispatch::chosen() said so. Member functions of local classes and
+// lambdas do not take the marking from the function around them; mark them
+// too.
+#if defined(__x86_64__)
+    #define TORVEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
+#endif
+
 namespace cpuDispatch
 {
 enum class Target

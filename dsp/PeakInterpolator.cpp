@@ -16,8 +16,6 @@ namespace
     {
         return (0.5 + 0.5 * std::cos (t / windowHalfWidth)) * std::sin (t) / t;
     }
-
-    constexpr int quietValuesBeforeStopping = 16;
 }
 
 void PeakInterpolator::prepare (double sampleRate) noexcept
@@ -125,26 +123,6 @@ void PeakInterpolator::rebuildWindow() noexcept
         appendToWindow (span[kernelLength / 2 - 1]);
         appendToWindow (floatDot::dot<kernelLength> (halfKernel.data(), span));
     }
-}
-
-bool PeakInterpolator::takeStreamValue (float x) noexcept
-{
-    bool interpolating = true;
-
-    if (std::abs (x) >= threshold)
-    {
-        quietCount = 0;
-    }
-    else
-    {
-        if (quietCount < countLimit)
-            ++quietCount;
-
-        interpolating = quietCount < quietValuesBeforeStopping;
-    }
-
-    appendToWindow (x);
-    return interpolating;
 }
 
 void PeakInterpolator::pushStreamValue (float x, float& peak) noexcept

@@ -73,6 +73,7 @@ private:
     static constexpr int maxFactor = 4;
     static_assert (maxFactor - 1 <= 4);
     static constexpr int32_t countLimit = 1 << 30;
+    static constexpr int32_t quietValuesBeforeStopping = 16;
 
     void appendToHistory (float x) noexcept
     {
@@ -92,7 +93,25 @@ private:
 
     // Counts a stream value as quiet or loud and appends it to the window;
     // true when its points are to be interpolated and tracked.
-    bool takeStreamValue (float x) noexcept;
+    bool takeStreamValue (float x) noexcept
+    {
+        bool interpolating = true;
+
+        if (std::abs (x) >= threshold)
+        {
+            quietCount = 0;
+        }
+        else
+        {
+            if (quietCount < countLimit)
+                ++quietCount;
+
+            interpolating = quietCount < quietValuesBeforeStopping;
+        }
+
+        appendToWindow (x);
+        return interpolating;
+    }
 
     // A quiet stream value: far enough below the ceiling that the raw value
     // will do.

@@ -47,9 +47,8 @@ void StereoPeakEstimator::prepare (double sampleRate) noexcept
         channel.prepare (sampleRate);
 
     const auto& kernels = channels[0];
-    for (int i = 0; i < kernelLength; i += 4)
-        for (int j = 0; j < 4; ++j)
-            halfKernelPairs[(size_t) (2 * i + j)] = halfKernelPairs[(size_t) (2 * i + 4 + j)] = kernels.halfKernel[(size_t) (i + j)];
+    for (int i = 0; i < kernelLength; ++i)
+        halfKernelDoubled[(size_t) (2 * i)] = halfKernelDoubled[(size_t) (2 * i + 1)] = kernels.halfKernel[(size_t) i];
     for (int i = 0; i < 4 * windowLength; i += 4)
         for (int j = 0; j < 4; ++j)
             fractionKernelPairs[(size_t) (2 * i + j)] = fractionKernelPairs[(size_t) (2 * i + 4 + j)] = kernels.fractionKernels[(size_t) (i + j)];
@@ -69,6 +68,7 @@ void StereoPeakEstimator::reset() noexcept
 {
     for (auto& channel : channels)
         channel.reset();
+    pairedHistory.fill (0.0f);
 }
 
 void StereoPeakEstimator::setThreshold (float newThreshold) noexcept
@@ -81,6 +81,18 @@ void StereoPeakEstimator::rebuildWindow() noexcept
 {
     for (auto& channel : channels)
         channel.rebuildWindow();
+    refreshPairedHistory();
+}
+
+// The plain path appends to the channels' histories only; the paired copy
+// catches up here, before the next estimate reads it.
+void StereoPeakEstimator::refreshPairedHistory() noexcept
+{
+    for (int i = 0; i < 2 * historyLength; ++i)
+    {
+        pairedHistory[(size_t) (2 * i)] = channels[0].history[(size_t) i];
+        pairedHistory[(size_t) (2 * i + 1)] = channels[1].history[(size_t) i];
+    }
 }
 
 StereoPeakEstimator::Peaks StereoPeakEstimator::estimateBaseline (float left, float right) noexcept
@@ -141,13 +153,13 @@ namespace
 {
 // Four-float halves of the left (low) and right (high) channel as one
 // register.
-__attribute__ ((target ("avx2,fma"))) inline __m256 loadPair (const float* left, const float* right) noexcept
+TORVEL_AVX2_FMA inline __m256 loadPair (const float* left, const float* right) noexcept
 {
     return _mm256_set_m128 (_mm_loadu_ps (right), _mm_loadu_ps (left));
 }
 
 // The largest of each channel's four lanes.
-__attribute__ ((target ("avx2,fma"))) inline void raiseToLargestLanes (__m256 v, float& left, float& right) noexcept
+TORVEL_AVX2_FMA inline void raiseToLargestLanes (__m256 v, float& left, float& right) noexcept
 {
     v = _mm256_max_ps (v, _mm256_shuffle_ps (v, v, _MM_SHUFFLE (1, 0, 3, 2)));
     v = _mm256_max_ps (v, _mm256_shuffle_ps (v, v, _MM_SHUFFLE (2, 3, 0, 1)));
@@ -156,7 +168,7 @@ __attribute__ ((target ("avx2,fma"))) inline void raiseToLargestLanes (__m256 v,
 }
 } // namespace
 
-__attribute__ ((target ("avx2,fma"))) StereoPeakEstimator::Peaks StereoPeakEstimator::estimateAvx2 (float left, float right) noexcept
+TORVEL_AVX2_FMA StereoPeakEstimator::Peaks StereoPeakEstimator::estimateAvx2 (float left, float right) noexcept
 {
     auto& l = channels[0];
     auto& r = channels[1];
@@ -164,32 +176,39 @@ __attribute__ ((target ("avx2,fma"))) StereoPeakEstimator::Peaks StereoPeakEstim
         return estimateBaseline (left, right);
 
     // Both histories are always written together, so they share a position.
+    const int position = l.historyPos;
     l.appendToHistory (left);
     r.appendToHistory (right);
-    const int start = l.historyPos + PeakInterpolator::historyLength - kernelLength;
+    for (const int at : { position, position + historyLength })
+    {
+        pairedHistory[(size_t) (2 * at)] = left;
+        pairedHistory[(size_t) (2 * at + 1)] = right;
+    }
+
+    const int start = l.historyPos + historyLength - kernelLength;
     const float* spanLeft = l.history.data() + start;
     const float* spanRight = r.history.data() + start;
+    const float* spanPairs = pairedHistory.data() + 2 * start;
 
-    // floatDot::dot() of both channels, lane for lane.
+    // floatDot::dot() of both channels, lane for lane. Unrolled: at -O2
+    // the loop's own count would cost half as much again as the arithmetic.
     __m256 sums = _mm256_setzero_ps();
-    for (int i = 0; i < kernelLength; i += 4)
-        sums = _mm256_add_ps (sums, _mm256_mul_ps (_mm256_load_ps (halfKernelPairs.data() + 2 * i), loadPair (spanLeft + i, spanRight + i)));
+#pragma GCC unroll 16
+    for (int i = 0; i < 2 * kernelLength; i += 8)
+        sums = _mm256_add_ps (sums, _mm256_mul_ps (_mm256_load_ps (halfKernelDoubled.data() + i), _mm256_loadu_ps (spanPairs + i)));
 
-    const auto combine = [] (__m128 s) noexcept
-    {
-        const __m128 s1 = _mm_shuffle_ps (s, s, _MM_SHUFFLE (1, 1, 1, 1));
-        const __m128 s2 = _mm_movehl_ps (s, s);
-        const __m128 s3 = _mm_shuffle_ps (s, s, _MM_SHUFFLE (3, 3, 3, 3));
-        return _mm_cvtss_f32 (_mm_add_ss (_mm_add_ss (s, s1), _mm_add_ss (s2, s3)));
-    };
+    // (s0 + s1) + (s2 + s3) of each channel: s0 and s1 are in the low half,
+    // s2 and s3 in the high one.
+    const auto pairSums = [] (__m128 s) noexcept { return _mm_add_ps (s, _mm_movehl_ps (s, s)); };
+    const __m128 halfSamples = _mm_add_ps (pairSums (_mm256_castps256_ps128 (sums)), pairSums (_mm256_extractf128_ps (sums, 1)));
 
     Peaks peaks;
     pushStereoAvx2 (spanLeft[kernelLength / 2 - 1], spanRight[kernelLength / 2 - 1], peaks);
-    pushStereoAvx2 (combine (_mm256_castps256_ps128 (sums)), combine (_mm256_extractf128_ps (sums, 1)), peaks);
+    pushStereoAvx2 (_mm_cvtss_f32 (halfSamples), _mm_cvtss_f32 (_mm_shuffle_ps (halfSamples, halfSamples, _MM_SHUFFLE (1, 1, 1, 1))), peaks);
     return peaks;
 }
 
-__attribute__ ((target ("avx2,fma"))) void StereoPeakEstimator::pushStereoAvx2 (float left, float right, Peaks& peaks) noexcept
+TORVEL_AVX2_FMA void StereoPeakEstimator::pushStereoAvx2 (float left, float right, Peaks& peaks) noexcept
 {
     auto& l = channels[0];
     auto& r = channels[1];
@@ -215,6 +234,7 @@ __attribute__ ((target ("avx2,fma"))) void StereoPeakEstimator::pushStereoAvx2 (
     const float* windowLeft = l.window.data() + l.windowPos;
     const float* windowRight = r.window.data() + r.windowPos;
     __m256 s0 = _mm256_setzero_ps(), s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
+#pragma GCC unroll 4
     for (int i = 0; i < windowLength; i += 4)
     {
         const __m256 v = loadPair (windowLeft + i, windowRight + i);

@@ -68,8 +68,16 @@ private:
     // stream value, the first two at two.
     std::array<uint32_t, 4> pointLanes {};
 
-    // The kernels twice over, side by side in groups of four, so one
-    // eight-lane load gives the same four taps to both channels.
-    alignas (32) std::array<float, 2 * kernelLength> halfKernelPairs {};
+    // The fractional kernels twice over, side by side in groups of four, so
+    // one eight-lane load gives the same four taps to both channels.
     alignas (32) std::array<float, 2 * 4 * windowLength> fractionKernelPairs {};
+
+    // For the half-sample point with AVX2: both channels' histories as
+    // (left, right) pairs, written twice like PeakInterpolator's, and the
+    // kernel with each tap doubled, so that four taps of both channels are
+    // one load. Lane 2 m + c then holds partial sum m of channel c.
+    static constexpr int historyLength = PeakInterpolator::historyLength;
+    void refreshPairedHistory() noexcept;
+    alignas (32) std::array<float, 2 * kernelLength> halfKernelDoubled {};
+    std::array<float, 2 * 2 * historyLength> pairedHistory {};
 };
