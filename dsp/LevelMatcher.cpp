@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace torvel
 {
 namespace
@@ -69,6 +73,7 @@ void LevelMatcher::prepare (double sampleRate) noexcept
     weighting = designKWeighting (sampleRate);
     msCoef = std::exp (-1.0 / (measureSeconds * sampleRate));
     gainCoef = std::exp (-(double) updateInterval / (gainSeconds * sampleRate));
+    target = cpuDispatch::chosen();
     reset();
 }
 
@@ -106,7 +111,7 @@ double LevelMatcher::process (double dryLeft, double dryRight, double processedL
     return interpolatedGain();
 }
 
-void LevelMatcher::processBlock (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples, bool enabled) noexcept
+void LevelMatcher::processBlockPlain (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples, bool enabled) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
@@ -184,4 +189,78 @@ double LevelMatcher::interpolatedGain() const noexcept
     const int32_t position = counter == 0 ? updateInterval : counter;
     return previousGain + (currentGain - previousGain) * (double) position / (double) updateInterval;
 }
+
+#if defined(__x86_64__)
+namespace
+{
+// One weighting section for the dry (low half) and processed (high half)
+// pairs: the transposed direct form of BiquadSection in each lane.
+struct Section
+{
+    __m256d b0, b1, b2, a1, a2;
+    __m256d s1, s2;
+
+    TORVEL_AVX2_FMA Section (const BiquadSection& c, __m128d dry1, __m128d processed1, __m128d dry2, __m128d processed2) noexcept
+        : b0 (_mm256_set1_pd (c.b0)), b1 (_mm256_set1_pd (c.b1)), b2 (_mm256_set1_pd (c.b2)),
+          a1 (_mm256_set1_pd (c.a1)), a2 (_mm256_set1_pd (c.a2)),
+          s1 (_mm256_set_m128d (processed1, dry1)), s2 (_mm256_set_m128d (processed2, dry2))
+    {
+    }
+
+    TORVEL_AVX2_FMA __m256d run (__m256d x) noexcept
+    {
+        const __m256d y = _mm256_add_pd (_mm256_mul_pd (b0, x), s1);
+        s1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1, x), _mm256_mul_pd (a1, y)), s2);
+        s2 = _mm256_sub_pd (_mm256_mul_pd (b2, x), _mm256_mul_pd (a2, y));
+        return y;
+    }
+
+    TORVEL_AVX2_FMA void store (__m128d& dry1, __m128d& processed1, __m128d& dry2, __m128d& processed2) const noexcept
+    {
+        dry1 = _mm256_castpd256_pd128 (s1);
+        processed1 = _mm256_extractf128_pd (s1, 1);
+        dry2 = _mm256_castpd256_pd128 (s2);
+        processed2 = _mm256_extractf128_pd (s2, 1);
+    }
+};
+} // namespace
+
+// process() with the matcher enabled, for a block: the dry and the processed
+// pair run through their weighting chains as the four lanes of one
+// register, each lane with the arithmetic of weighedEnergy(), unfused.
+TORVEL_AVX2_FMA void LevelMatcher::measureAndApplyAvx2 (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples) noexcept
+{
+    if (! running)
+    {
+        clearMeasurement();
+        running = true;
+    }
+
+    Section shelf (weighting.shelf, dryFilters.shelf1, processedFilters.shelf1, dryFilters.shelf2, processedFilters.shelf2);
+    Section highPass (weighting.highPass, dryFilters.highPass1, processedFilters.highPass1, dryFilters.highPass2, processedFilters.highPass2);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const __m256d weighed = highPass.run (shelf.run (_mm256_set_pd (right[i], left[i], dryRight[i], dryLeft[i])));
+        const __m256d squares = _mm256_mul_pd (weighed, weighed);
+        const __m128d drySquares = _mm256_castpd256_pd128 (squares);
+        const __m128d processedSquares = _mm256_extractf128_pd (squares, 1);
+        const double dryEnergy = _mm_cvtsd_f64 (drySquares) + _mm_cvtsd_f64 (_mm_unpackhi_pd (drySquares, drySquares));
+        const double processedEnergy = _mm_cvtsd_f64 (processedSquares) + _mm_cvtsd_f64 (_mm_unpackhi_pd (processedSquares, processedSquares));
+        dryMeanSquare = dryEnergy + (dryMeanSquare - dryEnergy) * msCoef;
+        processedMeanSquare = processedEnergy + (processedMeanSquare - processedEnergy) * msCoef;
+
+        if (counter == 0)
+            updateGain (true);
+
+        counter = counter + 1 == updateInterval ? 0 : counter + 1;
+        const double gain = interpolatedGain();
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+
+    shelf.store (dryFilters.shelf1, processedFilters.shelf1, dryFilters.shelf2, processedFilters.shelf2);
+    highPass.store (dryFilters.highPass1, processedFilters.highPass1, dryFilters.highPass2, processedFilters.highPass2);
+}
+#endif
 } // namespace torvel

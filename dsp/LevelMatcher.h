@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BiquadSection.h"
+#include "CpuDispatch.h"
 
 #include <cstdint>
 
@@ -43,8 +44,22 @@ public:
     double process (double dryLeft, double dryRight, double processedLeft, double processedRight, bool enabled) noexcept;
 
     // process() for every sample of a block, applying each gain to the
-    // processed pair in place.
-    void processBlock (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples, bool enabled) noexcept;
+    // processed pair in place. With AVX2 (chosen in prepare()) the four
+    // weighting chains share one register while the matcher measures.
+    void processBlock (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples, bool enabled) noexcept
+    {
+#if defined(__x86_64__)
+        if (enabled && target == cpuDispatch::Target::avx2Fma)
+        {
+            measureAndApplyAvx2 (dryLeft, dryRight, left, right, numSamples);
+            return;
+        }
+#endif
+        processBlockPlain (dryLeft, dryRight, left, right, numSamples, enabled);
+    }
+
+    // processBlock() sample by sample through process(), on any processor.
+    void processBlockPlain (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples, bool enabled) noexcept;
 
     // Disabled and back at exactly unity: process() would return 1 for
     // every sample and only count them.
@@ -75,6 +90,11 @@ private:
     void measure (double dryLeft, double dryRight, double processedLeft, double processedRight) noexcept;
     void updateGain (bool enabled) noexcept;
     double interpolatedGain() const noexcept;
+#if defined(__x86_64__)
+    void measureAndApplyAvx2 (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples) noexcept;
+#endif
+
+    cpuDispatch::Target target = cpuDispatch::Target::baseline;
 
     KWeighting weighting;
     PairedChain dryFilters {}, processedFilters {};

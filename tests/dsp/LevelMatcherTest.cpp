@@ -1,3 +1,4 @@
+#include "CpuDispatch.h"
 #include "LevelMatcher.h"
 
 #include <gtest/gtest.h>
@@ -254,5 +255,58 @@ TEST (LevelMatcher, ResetReturnsToUnityAtOnce)
     run.run (silence(), 0.1);
     for (size_t i = run.gains.size() - (size_t) (0.1 * rate); i < run.gains.size(); ++i)
         ASSERT_EQ (run.gains[i], 1.0) << i;
+}
+
+// The block routine for AVX2 and FMA runs the four weighting chains in one
+// register; it must give what process() gives sample by sample, bit for
+// bit, through switching on and off, silence and every block size.
+TEST (LevelMatcher, BlockRoutineForEachProcessorEqualsSampleBySampleBitForBit)
+{
+    std::vector<cpuDispatch::Target> targets { cpuDispatch::Target::baseline };
+    if (cpuDispatch::detected() == cpuDispatch::Target::avx2Fma)
+        targets.push_back (cpuDispatch::Target::avx2Fma);
+
+    for (const auto target : targets)
+    {
+        LevelMatcher byBlock, bySample;
+        cpuDispatch::limitTo (target);
+        byBlock.prepare (44100.0);
+        cpuDispatch::limitTo (cpuDispatch::Target::avx2Fma);
+        bySample.prepare (44100.0);
+
+        std::mt19937 random (11);
+        std::normal_distribution<double> noise (0.0, 0.3);
+        std::uniform_int_distribution<int> blockSize (1, 700);
+        std::vector<double> dryLeft (700), dryRight (700), left (700), right (700);
+
+        for (int block = 0; block < 400; ++block)
+        {
+            const int n = blockSize (random);
+            const bool enabled = (block / 40) % 3 != 2;
+            const double level = (block / 25) % 4 == 3 ? 0.0 : 1.0 + 0.5 * std::sin (block * 0.1);
+            for (int i = 0; i < n; ++i)
+            {
+                dryLeft[(size_t) i] = level * noise (random);
+                dryRight[(size_t) i] = level * noise (random);
+                left[(size_t) i] = 0.5 * level * noise (random);
+                right[(size_t) i] = 2.0 * level * noise (random);
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+            for (int i = 0; i < n; ++i)
+            {
+                const double gain = bySample.process (dryLeft[(size_t) i], dryRight[(size_t) i], expectedLeft[(size_t) i], expectedRight[(size_t) i], enabled);
+                expectedLeft[(size_t) i] *= gain;
+                expectedRight[(size_t) i] *= gain;
+            }
+            byBlock.processBlock (dryLeft.data(), dryRight.data(), left.data(), right.data(), n, enabled);
+
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (left[(size_t) i], expectedLeft[(size_t) i]) << "block " << block << ", sample " << i;
+                ASSERT_EQ (right[(size_t) i], expectedRight[(size_t) i]) << "block " << block << ", sample " << i;
+            }
+        }
+    }
 }
 } // namespace torvel
