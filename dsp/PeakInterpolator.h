@@ -55,6 +55,16 @@ public:
             appendToWindow (x);
     }
 
+    // appendWithoutEstimating() for each value of a run, converted to float.
+    // Only the values that stay in the ring are written.
+    void appendRunWithoutEstimating (const double* x, int numValues) noexcept
+    {
+        if (halfBand)
+            appendRun (history.data(), historyLength, historyPos, x, numValues);
+        else
+            appendRun (window.data(), windowLength, windowPos, x, numValues);
+    }
+
     // Refills the estimator window from the history after a stretch of
     // appendWithoutEstimating(), and forgets the tracker's last values.
     void rebuildWindow() noexcept;
@@ -88,6 +98,18 @@ private:
         window[(std::size_t) (windowPos + windowLength)] = x;
         windowPos = windowPos + 1 == windowLength ? 0 : windowPos + 1;
     }
+    static void appendRun (float* ring, int length, int& position, const double* x, int numValues) noexcept
+    {
+        const int kept = std::min (numValues, length);
+        int at = (int) ((position + (int64_t) (numValues - kept)) % length);
+        for (int i = numValues - kept; i < numValues; ++i)
+        {
+            ring[at] = ring[at + length] = (float) x[i];
+            at = at + 1 == length ? 0 : at + 1;
+        }
+        position = at;
+    }
+
     float halfSampleEndingAt (int samplesBack) const noexcept;
     void pushStreamValue (float x, float& peak) noexcept;
 

@@ -131,31 +131,55 @@ double SafetyLimiter::processBlock (double* left, double* right, int numSamples,
 // estimator's histories and the delay. Stops before the first sample
 // that would leave the path, which limitSample() then takes whole; returns
 // the number of samples taken.
+//
+// Which samples stay is known before any of them is processed: bypassed,
+// all; otherwise, once the quiet count is past the quiet stretch (it then
+// only grows), those before the first loud sample. So the count is moved
+// and the histories appended for the whole run at once.
 int SafetyLimiter::continuePlainPath (double* left, double* right, int numSamples, bool bypassed) noexcept
 {
     if (! windowsAtUnity || ! historyStale || settledCount < settleLength())
         return 0;
 
     const double quietLevel = quietRatio * ceiling;
-    const int quietLength = quietStretchLength();
-    int i = 0;
+    const auto isLoud = [=] (int i) noexcept { return std::abs (left[i]) > quietLevel || std::abs (right[i]) > quietLevel; };
 
-    for (; i < numSamples; ++i)
+    int taken = numSamples;
+    int quietAtEnd = numSamples; // samples after the run's last loud one
+    if (bypassed)
     {
-        int32_t count = quietCount;
-        if (std::abs (left[i]) > quietLevel || std::abs (right[i]) > quietLevel)
-            count = 0;
-        else if (count < countLimit)
-            ++count;
-
-        if (! (bypassed || count > quietLength))
-            break;
-
-        quietCount = count;
-        peakEstimator.appendWithoutEstimating ((float) left[i], (float) right[i]);
-        delay (left[i], right[i]);
+        for (int i = numSamples - 1; i >= 0; --i)
+        {
+            if (isLoud (i))
+            {
+                quietAtEnd = numSamples - 1 - i;
+                break;
+            }
+        }
     }
-    return i;
+    else if (quietCount >= quietStretchLength())
+    {
+        // The count after a quiet sample exceeds the stretch; after a loud
+        // one it is 0.
+        taken = 0;
+        while (taken < numSamples && ! isLoud (taken))
+            ++taken;
+        quietAtEnd = taken;
+    }
+    else
+    {
+        return 0;
+    }
+
+    if (quietAtEnd < taken)
+        quietCount = quietAtEnd;
+    else
+        quietCount = (int32_t) std::min ((int64_t) quietCount + taken, (int64_t) countLimit);
+
+    peakEstimator.appendRunWithoutEstimating (left, right, taken);
+    for (int i = 0; i < taken; ++i)
+        delay (left[i], right[i]);
+    return taken;
 }
 
 // One stereo sample; returns the lower of the two gains applied.

@@ -41,6 +41,13 @@ public:
         channels[1].appendWithoutEstimating (right);
     }
 
+    // appendWithoutEstimating() for each sample of a run.
+    void appendRunWithoutEstimating (const double* left, const double* right, int numSamples) noexcept
+    {
+        channels[0].appendRunWithoutEstimating (left, numSamples);
+        channels[1].appendRunWithoutEstimating (right, numSamples);
+    }
+
     void rebuildWindow() noexcept;
 
     bool isHalfBand() const noexcept { return channels[0].isHalfBand(); }
