@@ -195,7 +195,7 @@ TORVEL_AVX2_FMA StereoPeakEstimator::Peaks StereoPeakEstimator::estimateAvx2 (fl
     __m256 sums = _mm256_setzero_ps();
 #pragma GCC unroll 16
     for (int i = 0; i < 2 * kernelLength; i += 8)
-        sums = _mm256_add_ps (sums, _mm256_mul_ps (_mm256_load_ps (halfKernelDoubled.data() + i), _mm256_loadu_ps (spanPairs + i)));
+        sums = _mm256_add_ps (sums, _mm256_mul_ps (_mm256_loadu_ps (halfKernelDoubled.data() + i), _mm256_loadu_ps (spanPairs + i)));
 
     // (s0 + s1) + (s2 + s3) of each channel: s0 and s1 are in the low half,
     // s2 and s3 in the high one.
@@ -239,10 +239,10 @@ TORVEL_AVX2_FMA void StereoPeakEstimator::pushStereoAvx2 (float left, float righ
     {
         const __m256 v = loadPair (windowLeft + i, windowRight + i);
         const float* k = fractionKernelPairs.data() + 2 * i;
-        s0 = _mm256_add_ps (s0, _mm256_mul_ps (_mm256_load_ps (k), v));
-        s1 = _mm256_add_ps (s1, _mm256_mul_ps (_mm256_load_ps (k + 2 * windowLength), v));
-        s2 = _mm256_add_ps (s2, _mm256_mul_ps (_mm256_load_ps (k + 4 * windowLength), v));
-        s3 = _mm256_add_ps (s3, _mm256_mul_ps (_mm256_load_ps (k + 6 * windowLength), v));
+        s0 = _mm256_add_ps (s0, _mm256_mul_ps (_mm256_loadu_ps (k), v));
+        s1 = _mm256_add_ps (s1, _mm256_mul_ps (_mm256_loadu_ps (k + 2 * windowLength), v));
+        s2 = _mm256_add_ps (s2, _mm256_mul_ps (_mm256_loadu_ps (k + 4 * windowLength), v));
+        s3 = _mm256_add_ps (s3, _mm256_mul_ps (_mm256_loadu_ps (k + 6 * windowLength), v));
     }
 
     // The transpose of _MM_TRANSPOSE4_PS within each half: afterwards

@@ -16,7 +16,9 @@
 // Each lane still adds its products in the order PeakInterpolator defines,
 // and no product is fused with its sum, so the values do not change.
 //
-// All storage is fixed-size; nothing here allocates.
+// All storage is fixed-size; nothing here allocates. No member asks for
+// more than the usual alignment (the loads do not need it), so the engine
+// that holds this is allocated like any other object.
 class StereoPeakEstimator
 {
 public:
@@ -77,7 +79,7 @@ private:
 
     // The fractional kernels twice over, side by side in groups of four, so
     // one eight-lane load gives the same four taps to both channels.
-    alignas (32) std::array<float, 2 * 4 * windowLength> fractionKernelPairs {};
+    std::array<float, 2 * 4 * windowLength> fractionKernelPairs {};
 
     // For the half-sample point with AVX2: both channels' histories as
     // (left, right) pairs, written twice like PeakInterpolator's, and the
@@ -85,6 +87,6 @@ private:
     // one load. Lane 2 m + c then holds partial sum m of channel c.
     static constexpr int historyLength = PeakInterpolator::historyLength;
     void refreshPairedHistory() noexcept;
-    alignas (32) std::array<float, 2 * kernelLength> halfKernelDoubled {};
+    std::array<float, 2 * kernelLength> halfKernelDoubled {};
     std::array<float, 2 * 2 * historyLength> pairedHistory {};
 };
