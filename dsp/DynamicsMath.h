@@ -57,8 +57,12 @@ inline double gainFromDb (double db) noexcept
     return std::exp (db * nepersPerDb);
 }
 
+// The natural logarithm scaled: the library's log10 costs about twice its
+// log here (it computes the same logarithm and then corrects the scale),
+// and the two results differ by rounding only, a few units of 1e-15 dB.
 inline double dbFromGain (double gain) noexcept
 {
-    return 20.0 * std::log10 (gain);
+    constexpr double dbPerNeper = 20.0 / std::numbers::ln10;
+    return std::log (gain) * dbPerNeper;
 }
 } // namespace torvel

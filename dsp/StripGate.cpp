@@ -127,7 +127,9 @@ void StripGate::updateOpenState() noexcept
             return; // between the two thresholds: the state stays
     }
 
-    const double levelDb = dbFromGain (level);
+    // The library's own log10, not dbFromGain(): a decision at a threshold
+    // must not move with a rounding difference, and this is taken rarely.
+    const double levelDb = 20.0 * std::log10 (level);
 
     // Between the threshold and the threshold minus the hysteresis the gate
     // keeps its state, so a level hovering at the threshold does not chatter.
