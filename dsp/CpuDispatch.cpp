@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace cpuDispatch
+namespace torvel::cpuDispatch
 {
 namespace
 {
@@ -36,4 +36,4 @@ void limitTo (Target highest) noexcept
 {
     cap.store (highest, std::memory_order_relaxed);
 }
-} // namespace cpuDispatch
+} // namespace torvel::cpuDispatch

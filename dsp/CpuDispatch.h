@@ -15,7 +15,7 @@
     #define TORVEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
 #endif
 
-namespace cpuDispatch
+namespace torvel::cpuDispatch
 {
 enum class Target
 {
@@ -33,4 +33,4 @@ Target chosen() noexcept;
 // Caps the choice for stages prepared from now on, so that tests run both
 // versions on one machine. Target::avx2Fma lifts the cap.
 void limitTo (Target highest) noexcept;
-} // namespace cpuDispatch
+} // namespace torvel::cpuDispatch

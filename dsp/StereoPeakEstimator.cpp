@@ -6,6 +6,8 @@
 #include <immintrin.h>
 #endif
 
+namespace torvel
+{
 // The tracker of PeakInterpolator::track() for four points at once. seq
 // holds, oldest first, the tracker's last two values and the stream value's
 // points; lane i looks at seq[i], seq[i + 1], seq[i + 2] as track() does
@@ -281,3 +283,4 @@ TORVEL_AVX2_FMA void StereoPeakEstimator::pushStereoAvx2 (float left, float righ
     r.y1 = seqRight[r.factor + 1];
 }
 #endif
+} // namespace torvel

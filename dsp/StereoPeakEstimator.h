@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace torvel
+{
 // The true-peak estimates of both channels, one stereo sample at a time:
 // bit for bit what two PeakInterpolators give, for less work.
 //
@@ -90,3 +92,4 @@ private:
     std::array<float, 2 * kernelLength> halfKernelDoubled {};
     std::array<float, 2 * 2 * historyLength> pairedHistory {};
 };
+} // namespace torvel

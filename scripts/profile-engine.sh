@@ -29,10 +29,10 @@ for scenario in "${scenarios[@]}"; do
     case "$scenario" in
         processor|automated)
             which=$([ "$scenario" = processor ] && echo default || echo automated)
-            valgrind --tool=callgrind --toggle-collect='measureProcessorBlocks*' --callgrind-out-file="$file" \
+            valgrind --tool=callgrind --toggle-collect='*measureProcessorBlocks*' --callgrind-out-file="$file" \
                 "$build/bench/torvel_processor_bench" profile "$which" $((blocks * 8)) >/dev/null 2>&1 ;;
         *)
-            valgrind --tool=callgrind --toggle-collect='measureBlocks*' --callgrind-out-file="$file" \
+            valgrind --tool=callgrind --toggle-collect='*measureBlocks*' --callgrind-out-file="$file" \
                 "$profiler" "$scenario" "$blocks" >/dev/null 2>&1 ;;
     esac
     total=$(awk '/^(summary|totals):/ { print $2; exit }' "$file")

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace torvel
+{
+
 // dbFromGain() takes the natural logarithm instead of log10 for speed: the
 // two may differ by rounding only, and unity stays exactly 0 dB.
 TEST (DynamicsMath, DecibelsFromTheNaturalLogarithmDifferFromLog10ByRoundingOnly)
@@ -12,3 +15,4 @@ TEST (DynamicsMath, DecibelsFromTheNaturalLogarithmDifferFromLog10ByRoundingOnly
     for (double gain = 1.0e-9; gain < 1.0e3; gain *= 1.0007)
         ASSERT_NEAR (dbFromGain (gain), 20.0 * std::log10 (gain), 1.0e-13) << "gain " << gain;
 }
+} // namespace torvel

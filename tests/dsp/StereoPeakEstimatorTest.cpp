@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace torvel
+{
 namespace
 {
 using cpuDispatch::Target;
@@ -114,3 +116,4 @@ INSTANTIATE_TEST_SUITE_P (RatesAndTargets,
                                              Case { 44100.0, Target::avx2Fma }, Case { 48000.0, Target::avx2Fma },
                                              Case { 96000.0, Target::avx2Fma }, Case { 192000.0, Target::avx2Fma }));
 } // namespace
+} // namespace torvel
