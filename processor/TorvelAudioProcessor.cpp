@@ -31,6 +31,7 @@ TorvelAudioProcessor::TorvelAudioProcessor()
     undoSplitTimer.startTimer (1000);
 
     stripEmbed = std::make_unique<StripEmbed> (*this);
+    publishedEmbed.store (stripEmbed.get(), std::memory_order_release);
 }
 
 TorvelAudioProcessor::~TorvelAudioProcessor()
@@ -40,6 +41,7 @@ TorvelAudioProcessor::~TorvelAudioProcessor()
         parameter->removeListener (&gestureCounter);
 
     // The embedding goes first, while the parameters it may refer to exist.
+    publishedEmbed.store (nullptr, std::memory_order_release);
     stripEmbed.reset();
 }
 

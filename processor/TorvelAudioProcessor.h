@@ -107,6 +107,11 @@ public:
     void setIComponentHandler (Steinberg::FUnknown* handler) override;
     void setIHostApplication (Steinberg::FUnknown* host) override;
 
+    // The REAPER embedding; null while it is being made or destroyed. The
+    // console reads it from the message thread while a host may build or
+    // destroy the instance on another.
+    StripEmbed* getStripEmbed() const noexcept { return publishedEmbed.load (std::memory_order_acquire); }
+
     //==============================================================================
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState apvts;
@@ -121,6 +126,7 @@ public:
 private:
     std::vector<double> workBufferLeft, workBufferRight;
     std::unique_ptr<StripEmbed> stripEmbed;
+    std::atomic<StripEmbed*> publishedEmbed { nullptr };
 
 public:
     juce::ValueTree abSlots[2];

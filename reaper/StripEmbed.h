@@ -1,23 +1,51 @@
 #pragma once
 
+#include "ReaperInterfaces.h"
+#include "ReaperTrack.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
 
 namespace torvel
 {
 class TorvelAudioProcessor;
+struct MeterBallistics;
 
-// The per-instance object that answers the host's embedded-UI requests. For
-// now it offers no interface of its own: the base extensions answer "no
-// interface" to every query.
+// The per-instance object that answers REAPER: it hands REAPER the embedded-UI
+// interface when REAPER asks the edit controller for it, draws the instance's
+// compact strip into REAPER's mixer panel and a placeholder bar into its track
+// panel, passes REAPER's mouse messages to the strip, and tells the console
+// which track holds the instance. Outside REAPER nobody asks, and every REAPER
+// call is skipped.
+//
+// Created last by the processor and destroyed first; registers the instance
+// with the console while it lives.
 class StripEmbed
 {
 public:
-    explicit StripEmbed (TorvelAudioProcessor& owner) noexcept : processor (owner) {}
+    explicit StripEmbed (TorvelAudioProcessor& processor);
+    ~StripEmbed();
 
-    juce::VST3ClientExtensions* getClientExtensions() noexcept { return &extensions; }
+    // What the processor hands JUCE's VST3 client.
+    juce::VST3ClientExtensions* getClientExtensions() noexcept;
+
+    TrackInfo getTrackInfo() const;
+    bool isInCurrentProject() const;
+
+    // The instance's meter record, shared by its mixer strip and its console
+    // column.
+    MeterBallistics* getMeterBallistics() noexcept;
+
+    // One embedded-UI message. Off JUCE's message thread it waits for the
+    // message manager's lock and holds it for the whole message.
+    reaper::EmbedValue handleEmbedMessage (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3);
+
+    class Impl;
 
 private:
-    [[maybe_unused]] TorvelAudioProcessor& processor;
-    juce::VST3ClientExtensions extensions;
+    std::unique_ptr<Impl> impl;
+
+    JUCE_DECLARE_NON_COPYABLE (StripEmbed)
 };
 } // namespace torvel

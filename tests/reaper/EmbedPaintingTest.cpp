@@ -1,6 +1,6 @@
 #include "EmbedPainting.h"
 
-#include "FakeReaperHost.h"
+#include "BitmapChecks.h"
 #include "ThemePalette.h"
 
 #include <gtest/gtest.h>
@@ -21,29 +21,6 @@ juce::Image numberedImage (int width, int height)
     return image;
 }
 
-std::uint32_t imagePixel (const juce::Image& image, int x, int y)
-{
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
-    return *reinterpret_cast<const std::uint32_t*> (data.getPixelPointer (x, y));
-}
-
-std::uint32_t fondoPixel()
-{
-    return ThemePalette::fondo.getPixelARGB().getNativeARGB();
-}
-
-void expectRowsEqual (FakeBitmap& bitmap, const juce::Image& image)
-{
-    for (int row = 0; row < bitmap.height(); ++row)
-        for (int x = 0; x < bitmap.width(); ++x)
-        {
-            const auto expected = row < image.getHeight() ? imagePixel (image, x, row) : fondoPixel();
-            ASSERT_EQ (bitmap.at (x, row), expected) << "row " << row << " x " << x;
-        }
-    EXPECT_TRUE (bitmap.guardsIntact());
-    EXPECT_TRUE (bitmap.gapsUntouched());
-}
-
 TEST (EmbedPainting, CopiesImageRowsAndFillsBelowWithTheBackground)
 {
     const auto image = numberedImage (5, 4);
@@ -54,7 +31,7 @@ TEST (EmbedPainting, CopiesImageRowsAndFillsBelowWithTheBackground)
                 SCOPED_TRACE (testing::Message() << "flipped " << flipped << " height " << height << " span " << rowSpan);
                 FakeBitmap bitmap (5, height, rowSpan, flipped);
                 ASSERT_TRUE (EmbedPainting::copyToBitmap (image, bitmap, ThemePalette::fondo));
-                expectRowsEqual (bitmap, image);
+                test::expectBitmapShows (bitmap, image);
             }
 }
 
@@ -63,8 +40,8 @@ TEST (EmbedPainting, FlippedBitmapReceivesRowZeroInItsLastStoredRow)
     const auto image = numberedImage (3, 3);
     FakeBitmap bitmap (3, 3, 3, true);
     ASSERT_TRUE (EmbedPainting::copyToBitmap (image, bitmap, ThemePalette::fondo));
-    EXPECT_EQ (bitmap.pixels()[2 * 3], imagePixel (image, 0, 0));
-    EXPECT_EQ (bitmap.pixels()[0], imagePixel (image, 0, 2));
+    EXPECT_EQ (bitmap.pixels()[2 * 3], test::nativePixel (image, 0, 0));
+    EXPECT_EQ (bitmap.pixels()[0], test::nativePixel (image, 0, 2));
 }
 
 // The host's bitmap is trusted for nothing: no pixels, or rows shorter than
@@ -92,7 +69,7 @@ TEST (EmbedPainting, ImageWithoutPixelsFillsTheBitmap)
 {
     FakeBitmap bitmap (4, 3);
     ASSERT_TRUE (EmbedPainting::copyToBitmap (juce::Image(), bitmap, ThemePalette::fondo));
-    expectRowsEqual (bitmap, juce::Image (juce::Image::ARGB, 4, 0, true));
+    test::expectBitmapShows (bitmap, juce::Image (juce::Image::ARGB, 4, 0, true));
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,7 +95,12 @@ class FakeBitmap : public reaper::EmbedBitmap
 public:
     FakeBitmap (int width, int height, int rowSpan = 0, bool flipped = false);
 
-    std::uint32_t* pixels() override { return nullPixels ? nullptr : storage.data() + guardWords; }
+    std::uint32_t* pixels() override
+    {
+        if (onPixels)
+            onPixels();
+        return nullPixels ? nullptr : storage.data() + guardWords;
+    }
     int width() override { return w; }
     int height() override { return h; }
     int rowSpan() override { return span; }
@@ -111,6 +117,7 @@ public:
     bool gapsUntouched() const;
 
     bool nullPixels = false;
+    std::function<void()> onPixels; // called whenever the pixels are asked for
 
     static constexpr std::uint32_t fillValue = 0x5A5A5A5Au;
     static constexpr std::uint32_t guardValue = 0xDEADBEEFu;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+namespace torvel
+{
+class TorvelAudioProcessor;
+
+// The registry of every plug-in instance in this process, and the console
+// window that shows the instances of REAPER's current project side by side.
+// Each instance's embedding holds a share; the console goes with the last
+// one, and a later instance starts a new one.
+//
+// Hosts may create and destroy instances on any thread: the instance list is
+// guarded by the registry's lock, and the window and its columns are only
+// ever deleted on the message thread.
+class StripConsole
+{
+public:
+    // The live console, or a new empty one.
+    static std::shared_ptr<StripConsole> getShared();
+
+    ~StripConsole();
+
+    void addInstance (TorvelAudioProcessor& instance);
+
+    // Takes the instance off the list and deletes its console columns at once
+    // (they draw with the instance's meters); deletes the window when no
+    // instance is left.
+    void removeInstance (TorvelAudioProcessor& instance);
+
+    // The registered instances, in registration order.
+    std::vector<TorvelAudioProcessor*> getInstances() const;
+
+    // The instances the console shows: those of REAPER's current project
+    // whose embedding is in place, ordered by track number (registration
+    // order among equal numbers).
+    std::vector<TorvelAudioProcessor*> findInstances() const;
+
+    // Creates the window when there is none, brings its columns up to date and
+    // shows it in front with keyboard focus.
+    void showWindow();
+
+    class Window;
+    Window* getWindow() const noexcept { return window.get(); }
+
+private:
+    StripConsole() = default;
+
+    std::vector<TorvelAudioProcessor*> instances;
+    std::unique_ptr<Window> window;
+
+    JUCE_DECLARE_NON_COPYABLE (StripConsole)
+};
+} // namespace torvel

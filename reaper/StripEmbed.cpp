@@ -1,0 +1,248 @@
+#include "StripEmbed.h"
+
+#include "EmbedPainting.h"
+#include "MeterBallistics.h"
+#include "StripConsole.h"
+#include "StripRenderer.h"
+#include "ThemePalette.h"
+#include "TorvelAudioProcessor.h"
+
+#include <atomic>
+
+namespace torvel
+{
+namespace
+{
+    // Size hints for REAPER's mixer panel: a strip four times as tall as wide
+    // (125 / 400) preferred, twice as tall as that at the narrowest.
+    void writeSizeHints (reaper::EmbedSizeHints& hints)
+    {
+        hints.preferredAspect = 20480; // 0.3125 in 16.16
+        hints.minimumAspect = 10240;   // 0.15625
+        hints.minWidth = 40;
+        hints.minHeight = 40;
+        hints.maxWidth = 500;
+        hints.maxHeight = 2000;
+    }
+
+    bool isOptionalPaint (const reaper::EmbedDrawInfo& info)
+    {
+        return (info.flags & reaper::EmbedDrawInfo::optionalPaintFlag) != 0;
+    }
+} // namespace
+
+//==============================================================================
+class StripEmbed::Impl : public juce::VST3ClientExtensions
+{
+public:
+    Impl (StripEmbed& facade, TorvelAudioProcessor& owner)
+        : processor (owner), ui (facade), strip (owner, &meters, StripRenderer::compact), console (StripConsole::getShared())
+    {
+        console->addInstance (processor);
+        strip.onOpenConsole = [this] { openConsole(); };
+    }
+
+    ~Impl() override
+    {
+        // The console's columns of this instance draw with `meters`: they go
+        // first.
+        console->removeInstance (processor);
+        releaseHostApi();
+    }
+
+    //==============================================================================
+    int32_t queryIEditController (const Steinberg::TUID iid, void** obj) override
+    {
+        if (iidEquals (iid, reaper::IReaperUIEmbedInterface::iid))
+        {
+            ui.addRef();
+            *obj = static_cast<reaper::IReaperUIEmbedInterface*> (&ui);
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+
+    void setIHostApplication (Steinberg::FUnknown* host) override
+    {
+        releaseHostApi();
+        if (host == nullptr)
+            return;
+
+        void* reaperHost = nullptr;
+        if (host->queryInterface (ReaperHostInterface::iid, &reaperHost) == Steinberg::kResultOk && reaperHost != nullptr)
+            hostApi = static_cast<ReaperHostInterface*> (reaperHost);
+    }
+
+    //==============================================================================
+    reaper::EmbedValue handleMessage (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3)
+    {
+        auto* info = reinterpret_cast<reaper::EmbedDrawInfo*> (parm3);
+        switch (message)
+        {
+            case reaper::embedSupported:
+                return 1;
+            case reaper::embedPaint:
+                return paint (reinterpret_cast<reaper::EmbedBitmap*> (parm2), info) ? 1 : 0;
+            case reaper::embedSizeHints:
+                if (parm3 == 0)
+                    return 0;
+                writeSizeHints (*reinterpret_cast<reaper::EmbedSizeHints*> (parm3));
+                return 1;
+            case reaper::embedMouseMove:
+            case reaper::embedLeftButtonDown:
+            case reaper::embedLeftButtonUp:
+            case reaper::embedLeftDoubleClick:
+            case reaper::embedMouseWheel:
+                return mouse (message, info);
+            default:
+                return 0;
+        }
+    }
+
+    TrackInfo getTrackInfo() const { return ReaperTrack::readTrackInfo (hostApi.load()); }
+    bool isInCurrentProject() const { return ReaperTrack::isInCurrentProject (hostApi.load()); }
+
+    //==============================================================================
+    class Ui : public reaper::IReaperUIEmbedInterface
+    {
+    public:
+        explicit Ui (StripEmbed& facade) : owner (&facade) {}
+
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+        {
+            if (iidEquals (iid, reaper::IReaperUIEmbedInterface::iid))
+            {
+                addRef();
+                *obj = static_cast<reaper::IReaperUIEmbedInterface*> (this);
+                return Steinberg::kResultOk;
+            }
+            *obj = nullptr;
+            return Steinberg::kNoInterface;
+        }
+
+        // The count only records references: the Ui lives exactly as long as
+        // its embedding.
+        Steinberg::uint32 PLUGIN_API addRef() override { return (Steinberg::uint32) ++refCount; }
+        Steinberg::uint32 PLUGIN_API release() override { return (Steinberg::uint32) --refCount; }
+
+        reaper::EmbedValue PLUGIN_API dispatch (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3) override
+        {
+            return owner->handleEmbedMessage (message, parm2, parm3);
+        }
+
+        StripEmbed* owner;
+        std::atomic<Steinberg::int32> refCount { 1 };
+    };
+
+    TorvelAudioProcessor& processor;
+    Ui ui;
+    std::atomic<ReaperHostInterface*> hostApi { nullptr };
+    MeterBallistics meters;
+    StripRenderer strip;
+    std::shared_ptr<StripConsole> console;
+    int lastPaintHeight = 0;
+    juce::String trackPanelKey;
+
+private:
+    // The reference the host's queryInterface added is given back when the
+    // interface is replaced or the embedding ends.
+    void releaseHostApi()
+    {
+        if (auto* previous = hostApi.exchange (nullptr))
+            previous->release();
+    }
+
+    void openConsole() { console->showWindow(); }
+
+    bool paint (reaper::EmbedBitmap* bitmap, const reaper::EmbedDrawInfo* info)
+    {
+        if (bitmap == nullptr || info == nullptr || ! EmbedPainting::isDrawable (*bitmap))
+            return false;
+
+        if (info->context == reaper::EmbedDrawInfo::trackPanelContext)
+            return paintTrackPanel (*bitmap, *info);
+
+        trackPanelKey.clear(); // the next track-panel paint draws again
+
+        const int height = bitmap->height();
+        const bool changed = strip.render (bitmap->width());
+        if (isOptionalPaint (*info) && ! changed && height == lastPaintHeight)
+            return false;
+
+        lastPaintHeight = height;
+        return EmbedPainting::copyToBitmap (strip.getImage(), *bitmap, ThemePalette::fondo);
+    }
+
+    bool paintTrackPanel (reaper::EmbedBitmap& bitmap, const reaper::EmbedDrawInfo& info)
+    {
+        const int width = bitmap.width(), height = bitmap.height();
+        const float scale = EmbedPainting::scaleForDpi (info.dpi);
+        auto key = EmbedPainting::trackPanelKey (width, height, scale);
+        if (isOptionalPaint (info) && key == trackPanelKey)
+            return false;
+
+        trackPanelKey = std::move (key);
+        lastPaintHeight = 0; // the next mixer paint draws again
+        return EmbedPainting::copyToBitmap (EmbedPainting::drawTrackPanelBar (width, height, scale), bitmap,
+                                            ThemePalette::fondo);
+    }
+
+    reaper::EmbedValue mouse (Steinberg::int32 message, const reaper::EmbedDrawInfo* info)
+    {
+        if (info == nullptr)
+            return 0;
+
+        if (info->context == reaper::EmbedDrawInfo::trackPanelContext)
+        {
+            if (message != reaper::embedLeftButtonDown)
+                return 0;
+            ReaperTrack::showOnlyInstanceOnTrack (hostApi.load());
+            return 1;
+        }
+
+        const juce::Point<float> position ((float) info->mouseX, (float) info->mouseY);
+        const int width = info->width;
+        const auto modifiers = juce::ModifierKeys::getCurrentModifiersRealtime();
+
+        bool changed = false;
+        switch (message)
+        {
+            case reaper::embedMouseMove: changed = strip.mouseMove (position, width, modifiers); break;
+            case reaper::embedLeftButtonDown: changed = strip.mouseDown (position, width, modifiers); break;
+            case reaper::embedLeftButtonUp: changed = strip.mouseUp(); break;
+            case reaper::embedLeftDoubleClick: changed = strip.mouseDoubleClick (position, width); break;
+            case reaper::embedMouseWheel:
+                changed = strip.mouseWheelMove (position, width, (float) info->wheelAmount / 120.0f, modifiers);
+                break;
+            default: break;
+        }
+        return changed ? reaper::embedHandledRedraw : 0;
+    }
+};
+
+//==============================================================================
+StripEmbed::StripEmbed (TorvelAudioProcessor& processor) : impl (std::make_unique<Impl> (*this, processor)) {}
+
+StripEmbed::~StripEmbed() = default;
+
+juce::VST3ClientExtensions* StripEmbed::getClientExtensions() noexcept { return impl.get(); }
+TrackInfo StripEmbed::getTrackInfo() const { return impl->getTrackInfo(); }
+bool StripEmbed::isInCurrentProject() const { return impl->isInCurrentProject(); }
+MeterBallistics* StripEmbed::getMeterBallistics() noexcept { return &impl->meters; }
+
+reaper::EmbedValue StripEmbed::handleEmbedMessage (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3)
+{
+    // REAPER may call while JUCE runs its own message thread (on Linux, when
+    // no plug-in view is open): the strip and its parameters are then only
+    // touched with the message manager locked, for the whole message.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && ! messageManager->isThisTheMessageThread()
+        && ! messageManager->currentThreadHasLockedMessageManager())
+    {
+        const juce::MessageManagerLock lock;
+        return lock.lockWasGained() ? impl->handleMessage (message, parm2, parm3) : 0;
+    }
+    return impl->handleMessage (message, parm2, parm3);
+}
+} // namespace torvel

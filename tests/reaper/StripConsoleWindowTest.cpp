@@ -1,0 +1,223 @@
+#include "StripConsoleWindow.h"
+
+#include "MessagePump.h"
+#include "ReaperInstances.h"
+#include "StripEmbed.h"
+#include "TorvelAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace torvel
+{
+namespace
+{
+struct StripConsoleWindowTest : ::testing::Test, test::ReaperInstances
+{
+    std::shared_ptr<StripConsole> console = StripConsole::getShared();
+
+    StripConsole::Window& window()
+    {
+        EXPECT_NE (console->getWindow(), nullptr);
+        return *console->getWindow();
+    }
+
+    std::vector<TorvelAudioProcessor*> columnInstances()
+    {
+        std::vector<TorvelAudioProcessor*> result;
+        for (auto* column : window().getColumns())
+            result.push_back (column->instance);
+        return result;
+    }
+
+    void tick (int count)
+    {
+        for (int i = 0; i < count; ++i)
+            window().timerCallback();
+    }
+
+    void TearDown() override
+    {
+        instances.clear();
+        console.reset();
+    }
+};
+
+TEST_F (StripConsoleWindowTest, ColumnsFollowTheTrackOrderLeftToRight)
+{
+    auto& a = addInstance (3);
+    auto& b = addInstance (1);
+    auto& c = addInstance (1);
+    console->showWindow();
+
+    EXPECT_TRUE (window().isVisible());
+    EXPECT_EQ (window().getName(), "Torvel");
+    EXPECT_EQ (columnInstances(), (std::vector<TorvelAudioProcessor*> { &b, &c, &a }));
+
+    int x = 0;
+    for (auto* column : window().getColumns())
+    {
+        EXPECT_EQ (column->getBounds(), juce::Rectangle<int> (x, 0, 170, 925));
+        x += 172;
+    }
+    EXPECT_EQ (window().getContent().getBounds(), juce::Rectangle<int> (0, 0, 172 * 3 - 2, 925));
+}
+
+TEST_F (StripConsoleWindowTest, TitlesShowTheTrackNumberBeforeTheName)
+{
+    EXPECT_EQ (Column::makeTitle (12, "Keys"), "12  Keys");
+    EXPECT_EQ (Column::makeTitle (1, "Torvel"), "1  Torvel");
+    EXPECT_EQ (Column::makeTitle (0, "Torvel"), "Torvel");
+    EXPECT_EQ (Column::makeTitle (-1, "Master"), "Master");
+}
+
+TEST_F (StripConsoleWindowTest, EmptyConsoleHasAOnePixelContent)
+{
+    addInstance (1, &world.addProject ("other"));
+    console->showWindow();
+    EXPECT_TRUE (window().getColumns().isEmpty());
+    EXPECT_EQ (window().getContent().getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
+}
+
+TEST_F (StripConsoleWindowTest, CloseHidesAndShowingAgainBringsTheSameWindow)
+{
+    addInstance (1);
+    console->showWindow();
+    auto* shown = &window();
+    auto* column = window().getColumns()[0];
+
+    window().closeButtonPressed();
+    EXPECT_FALSE (window().isVisible());
+    tick (30); // hidden: nothing happens
+    EXPECT_EQ (window().getColumns()[0], column);
+
+    console->showWindow();
+    EXPECT_EQ (console->getWindow(), shown);
+    EXPECT_TRUE (window().isVisible());
+    EXPECT_EQ (window().getColumns()[0], column);
+}
+
+TEST_F (StripConsoleWindowTest, RemovingAnInstanceDeletesItsColumnAndTheLastOneTheWindow)
+{
+    addInstance (1);
+    addInstance (2);
+    console->showWindow();
+    ASSERT_EQ (window().getColumns().size(), 2);
+
+    instances.erase (instances.begin());
+    ASSERT_NE (console->getWindow(), nullptr);
+    EXPECT_EQ (columnInstances(), std::vector<TorvelAudioProcessor*> { instances[0].get() });
+
+    instances.clear();
+    EXPECT_EQ (console->getWindow(), nullptr);
+}
+
+// A host may destroy an instance on a thread of its own: the columns still
+// go on the message thread.
+TEST_F (StripConsoleWindowTest, InstanceDestroyedOffTheMessageThreadLosesItsColumnOnTheMessageThread)
+{
+    addInstance (1);
+    addInstance (2);
+    console->showWindow();
+
+    struct DeletionWatch : juce::ComponentListener
+    {
+        std::atomic<bool> deleted { false }, onMessageThread { false };
+        void componentBeingDeleted (juce::Component&) override
+        {
+            onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+            deleted = true;
+        }
+    } watch;
+    window().getColumns()[0]->addComponentListener (&watch);
+
+    auto doomed = std::move (instances[0]);
+    instances.erase (instances.begin());
+    std::atomic<bool> done { false };
+    std::thread host ([&] { doomed.reset(); done = true; });
+    EXPECT_TRUE (test::pumpMessagesUntil ([&] { return done.load(); }));
+    host.join();
+
+    EXPECT_TRUE (watch.deleted.load());
+    EXPECT_TRUE (watch.onMessageThread.load());
+    EXPECT_EQ (window().getColumns().size(), 1);
+}
+
+TEST_F (StripConsoleWindowTest, ProjectSwitchIsFollowedWithinFifteenTicks)
+{
+    auto& other = world.addProject ("other");
+    auto& here = addInstance (1);
+    auto& there = addInstance (1, &other);
+    console->showWindow();
+    ASSERT_EQ (columnInstances(), std::vector<TorvelAudioProcessor*> { &here });
+
+    world.currentProject = &other;
+    tick (14);
+    EXPECT_EQ (columnInstances(), std::vector<TorvelAudioProcessor*> { &here });
+    tick (1);
+    EXPECT_EQ (columnInstances(), std::vector<TorvelAudioProcessor*> { &there });
+}
+
+TEST_F (StripConsoleWindowTest, UnchangedListKeepsItsColumns)
+{
+    addInstance (2);
+    addInstance (1);
+    console->showWindow();
+    const auto before = std::vector<Column*> (window().getColumns().begin(), window().getColumns().end());
+
+    tick (45);
+    window().rebuildColumns();
+    EXPECT_EQ (std::vector<Column*> (window().getColumns().begin(), window().getColumns().end()), before);
+}
+
+TEST_F (StripConsoleWindowTest, IdleTicksPaintNothing)
+{
+    addInstance (1);
+    console->showWindow();
+    auto* column = window().getColumns()[0];
+
+    tick (2); // the first picture
+    const int repaints = column->repaintRequests;
+    tick (20);
+    EXPECT_EQ (column->repaintRequests, repaints);
+
+    instances[0]->apvts.getParameter ("drive")->setValueNotifyingHost (0.8f);
+    tick (1);
+    EXPECT_EQ (column->repaintRequests, repaints + 1);
+}
+
+TEST_F (StripConsoleWindowTest, CtrlWheelTurnsAKnobWhileThePlainWheelScrolls)
+{
+    auto& instance = addInstance (1);
+    console->showWindow();
+    window().setSize (400, 500);
+    auto* column = window().getColumns()[0];
+    auto& viewport = window().getViewport();
+    auto* gateThreshold = instance.apvts.getParameter ("gate_thresh");
+    gateThreshold->setValueNotifyingHost (0.5f);
+    const float before = gateThreshold->getValue();
+
+    // The wide page's first knob, the gate threshold, at (25, 103.18) units:
+    // 170 pixels wide is a scale of 1.36.
+    const juce::Point<float> knob (25.0f * 1.36f, 103.18f * 1.36f);
+    auto wheelAt = [&] (juce::ModifierKeys mods) {
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), knob, mods, 0.0f, 0.0f, 0.0f,
+                                      0.0f, 0.0f, column, column, juce::Time::getCurrentTime(), knob,
+                                      juce::Time::getCurrentTime(), 0, false);
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = -0.5f;
+        column->mouseWheelMove (event, wheel);
+    };
+
+    wheelAt (juce::ModifierKeys());
+    EXPECT_EQ (gateThreshold->getValue(), before);
+    EXPECT_GT (viewport.getViewPositionY(), 0);
+
+    const int scrolled = viewport.getViewPositionY();
+    wheelAt (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_NEAR (gateThreshold->getValue(), before - 0.5f * 4.0f * 0.01f, 1e-5f);
+    EXPECT_EQ (viewport.getViewPositionY(), scrolled);
+}
+} // namespace
+} // namespace torvel
