@@ -1,6 +1,7 @@
 #include "TorvelAudioProcessor.h"
 
 #include "StripEmbed.h"
+#include "TorvelAudioProcessorEditor.h"
 
 #include <cmath>
 
@@ -190,6 +191,11 @@ bool TorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 juce::AudioProcessorParameter* TorvelAudioProcessor::getBypassParameter() const
 {
     return apvts.getParameter ("bypass");
+}
+
+juce::AudioProcessorEditor* TorvelAudioProcessor::createEditor()
+{
+    return new torvel::TorvelAudioProcessorEditor (*this);
 }
 
 const juce::String TorvelAudioProcessor::getProgramName (int)
