@@ -1,3 +1,5 @@
+#include "HostRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,35 +12,7 @@ namespace torvel
 {
 namespace
 {
-using Report = std::map<std::string, std::string>;
-
-// Runs the host tool on the built module and collects its key=value lines.
-Report runHost (const std::string& arguments, int* exitCode = nullptr)
-{
-    const std::string command = std::string ("'") + TORVEL_HOST_PATH + "' '" + TORVEL_VST3_PATH + "' " + arguments + " 2>&1";
-    FILE* pipe = popen (command.c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error ("cannot run the host");
-
-    Report report;
-    char line[4096];
-    while (fgets (line, sizeof line, pipe) != nullptr)
-    {
-        std::string text (line);
-        while (! text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        const auto equals = text.find ('=');
-        if (equals != std::string::npos)
-            report[text.substr (0, equals)] = text.substr (equals + 1);
-        else
-            report["output." + std::to_string (report.size())] = text;
-    }
-
-    const int status = pclose (pipe);
-    if (exitCode != nullptr)
-        *exitCode = WEXITSTATUS (status);
-    return report;
-}
+using torvel::test::runHost;
 
 std::filesystem::path temporaryFile (const std::string& name)
 {

@@ -1,6 +1,7 @@
 // torvel-host: loads a VST3 plug-in, prints what a host sees of it and
 // renders audio through it. See hostUsage() for the options.
 
+#include "EditorCheck.h"
 #include "HostOptions.h"
 #include "PluginSession.h"
 #include "TestSignal.h"
@@ -90,6 +91,9 @@ int run (const HostOptions& options)
     for (const auto& id : options.parametersToPrint)
         if (! session.printParameter (id))
             return fail ("no parameter with ID " + id);
+
+    if (options.openEditor && ! runEditorCheck (session.getInstance(), options, error))
+        return fail (error);
 
     if (options.saveStateFile != juce::File() && ! session.saveState (options.saveStateFile))
         return fail ("cannot write state " + options.saveStateFile.getFullPathName());

@@ -16,7 +16,11 @@ juce::String hostUsage()
            "  --seconds <s>           length of the generated signal (1)\n"
            "  --out <file.wav>        render to this file\n"
            "  --save-state <file>     write the plug-in's state after setting parameters\n"
-           "  --load-state <file>     restore this state before setting parameters\n";
+           "  --load-state <file>     restore this state before setting parameters\n"
+           "  --editor                open the editor in a window (needs a display), report its size, close it\n"
+           "  --editor-resize <W>x<H> resize the open editor from the host side, report the size it took;\n"
+           "                          repeatable, implies --editor\n"
+           "  --editor-reopen         close and reopen the editor, report its size; implies --editor\n";
 }
 
 std::optional<HostOptions> parseHostOptions (const juce::StringArray& args, juce::String& error)
@@ -88,6 +92,24 @@ std::optional<HostOptions> parseHostOptions (const juce::StringArray& args, juce
         }
         else if (arg == "--list")
             options.listParameters = true;
+        else if (arg == "--editor")
+            options.openEditor = true;
+        else if (arg == "--editor-reopen")
+            options.openEditor = options.reopenEditor = true;
+        else if (arg == "--editor-resize")
+        {
+            auto v = next();
+            if (! v) return std::nullopt;
+            const int width = v->upToFirstOccurrenceOf ("x", false, true).getIntValue();
+            const int height = v->fromFirstOccurrenceOf ("x", false, true).getIntValue();
+            if (! v->containsIgnoreCase ("x") || width < 1 || height < 1)
+            {
+                error = "--editor-resize expects <width>x<height>";
+                return std::nullopt;
+            }
+            options.editorResizes.emplace_back (width, height);
+            options.openEditor = true;
+        }
         else if (arg == "--in")
         {
             if (! fileArg (options.inputFile)) return std::nullopt;

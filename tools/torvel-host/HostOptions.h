@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <optional>
 #include <utility>
@@ -21,6 +22,12 @@ struct HostOptions
     double seconds = 1.0;
     juce::File saveStateFile, loadStateFile;
     bool listParameters = false;
+
+    // The editor check (EditorCheck.h): open the editor in a window, resize
+    // it from the host side to each size in turn, close and reopen it.
+    bool openEditor = false;
+    std::vector<juce::Point<int>> editorResizes;
+    bool reopenEditor = false;
 };
 
 // Reads the arguments; returns nothing and fills error for a bad command line.

@@ -32,6 +32,8 @@ public:
     // Processes the whole buffer in blocks of the prepared size, in place.
     void render (juce::AudioBuffer<float>& buffer);
 
+    juce::AudioPluginInstance& getInstance() const noexcept { return *instance; }
+
 private:
     juce::AudioProcessorParameter* findParameter (const juce::String& id) const;
 

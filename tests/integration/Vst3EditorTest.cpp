@@ -1,0 +1,100 @@
+// The built module's editor as a host opens it: through the VST3 view in a
+// real window under a private X server, resized from the host side, closed
+// and reopened.
+
+#include "HostRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace torvel::test
+{
+namespace
+{
+class Vst3Editor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "torvel-vst3-editor-XXXXXX").string();
+        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
+        home = pattern;
+    }
+
+    void TearDown() override { std::filesystem::remove_all (home); }
+
+    // The host under the X runner, with a home of its own so the plug-in's
+    // settings and themes start from their defaults.
+    Report runEditorHost (const std::string& arguments)
+    {
+        int exitCode = -1;
+        auto report = runHost ("--seconds 0.05 " + arguments, &exitCode,
+                               "HOME='" + home.string() + "' '" + TORVEL_X_RUNNER + "'");
+        EXPECT_EQ (exitCode, 0) << dump (report);
+        EXPECT_EQ (report["editor.closed"], "yes") << dump (report);
+        for (const auto& [key, value] : report)
+            EXPECT_EQ (value.find ("JUCE Assertion failure"), std::string::npos) << value;
+        return report;
+    }
+
+    static std::string dump (const Report& report)
+    {
+        std::string text;
+        for (const auto& [key, value] : report)
+            text += key + "=" + value + "\n";
+        return text;
+    }
+
+    static std::pair<int, int> sizeOf (const std::string& text)
+    {
+        const auto x = text.find ('x');
+        if (x == std::string::npos)
+            return { -1, -1 };
+        return { std::atoi (text.substr (0, x).c_str()), std::atoi (text.substr (x + 1).c_str()) };
+    }
+
+    std::filesystem::path home;
+};
+
+TEST_F (Vst3Editor, OpensAtTheCompactBaseSizeAndResizesWithinItsAspectRatio)
+{
+    auto report = runEditorHost ("--editor-resize 390x1146 --editor-resize 400x900 --editor-resize 2000x3000 "
+                                 "--editor-resize 100x100");
+
+    EXPECT_EQ (report["editor.size"], "260x764");
+    EXPECT_EQ (report["editor.resize.1"], "390x1146");
+
+    // Too wide for its height: the width follows the height.
+    const auto [width, height] = sizeOf (report["editor.resize.2"]);
+    EXPECT_EQ (height, 900);
+    EXPECT_NEAR (width, 900.0 * 260.0 / 764.0, 1.0);
+
+    // Outside the limits: the largest and the smallest size.
+    EXPECT_EQ (report["editor.resize.3"], "520x1528");
+    EXPECT_EQ (report["editor.resize.4"], "195x573");
+}
+
+TEST_F (Vst3Editor, ReopeningRestoresTheStoredScale)
+{
+    auto report = runEditorHost ("--editor-resize 390x1146 --editor-reopen");
+    EXPECT_EQ (report["editor.reopened"], "390x1146");
+
+    report = runEditorHost ("--editor-resize 400x900 --editor-reopen");
+    const auto [width, height] = sizeOf (report["editor.reopened"]);
+    EXPECT_EQ (height, 900);
+    EXPECT_NEAR (width, 900.0 * 260.0 / 764.0, 1.0);
+}
+
+TEST_F (Vst3Editor, TheScaleTravelsWithTheHostState)
+{
+    const auto state = (home / "state.bin").string();
+    runEditorHost ("--editor-resize 455x1337 --save-state '" + state + "'");
+
+    auto report = runEditorHost ("--load-state '" + state + "' --editor");
+    EXPECT_EQ (report["editor.size"], "455x1337");
+}
+} // namespace
+} // namespace torvel::test

@@ -1,0 +1,112 @@
+#include "EditorCheck.h"
+
+#include <functional>
+#include <iostream>
+#include <memory>
+
+namespace
+{
+void report (const juce::String& key, const juce::String& value)
+{
+    std::cout << key << "=" << value << std::endl;
+}
+
+juce::String sizeText (const juce::Component& component)
+{
+    return juce::String (component.getWidth()) + "x" + juce::String (component.getHeight());
+}
+
+// Runs the message loop, which also serves the plug-in's run loop, until
+// the condition holds or the timeout passes; returns the condition.
+bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+// Gives the plug-in time to answer a size change: the editor's size must
+// stay the same over twenty rounds of the message loop.
+void waitForSteadySize (juce::Component& editor)
+{
+    auto last = editor.getBounds();
+    int steadyRounds = 0;
+    runMessageLoopUntil ([&] {
+        steadyRounds = editor.getBounds() == last ? steadyRounds + 1 : 0;
+        last = editor.getBounds();
+        return steadyRounds >= 20;
+    }, 5000);
+}
+
+struct OpenedEditor
+{
+    juce::AudioPluginInstance& instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+    ~OpenedEditor() { close(); }
+
+    bool open (juce::String& error)
+    {
+        editor.reset (instance.createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            error = "the plug-in offers no editor";
+            return false;
+        }
+
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+        editor->setVisible (true);
+        if (! runMessageLoopUntil ([this] { return editor->isShowing(); }, 10000))
+        {
+            error = "the editor window was never shown";
+            return false;
+        }
+        waitForSteadySize (*editor);
+        return true;
+    }
+
+    void close()
+    {
+        // The hosted view tells the plug-in it goes, and leaves the
+        // processor's active-editor slot, in its destructor.
+        editor.reset();
+        runMessageLoopUntil ([] { return false; }, 50);
+    }
+};
+} // namespace
+
+bool runEditorCheck (juce::AudioPluginInstance& instance, const HostOptions& options, juce::String& error)
+{
+    OpenedEditor opened { instance, {} };
+    if (! opened.open (error))
+        return false;
+    report ("editor.size", sizeText (*opened.editor));
+
+    int index = 0;
+    for (auto size : options.editorResizes)
+    {
+        // Through the host side: the view is asked to constrain the size,
+        // then told the size it answered.
+        opened.editor->setSize (size.x, size.y);
+        waitForSteadySize (*opened.editor);
+        report ("editor.resize." + juce::String (++index), sizeText (*opened.editor));
+    }
+
+    if (options.reopenEditor)
+    {
+        opened.close();
+        if (! opened.open (error))
+            return false;
+        report ("editor.reopened", sizeText (*opened.editor));
+    }
+
+    opened.close();
+    report ("editor.closed", "yes");
+    return true;
+}
