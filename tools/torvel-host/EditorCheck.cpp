@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 
+namespace torvel
+{
 namespace
 {
 void report (const juce::String& key, const juce::String& value)
@@ -110,3 +112,4 @@ bool runEditorCheck (juce::AudioPluginInstance& instance, const HostOptions& opt
     report ("editor.closed", "yes");
     return true;
 }
+} // namespace torvel
