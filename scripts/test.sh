@@ -3,7 +3,7 @@
 # CTest in five passes, each in its own build folder:
 #
 #   regular  everything, as released (build/test)
-#   asan     the engine, processor, theme, soak and corpus tests under
+#   asan     the engine, processor, theme, editor, soak and corpus tests under
 #            AddressSanitizer and UndefinedBehaviorSanitizer (build/test-asan)
 #   rtsan    the engine and processBlock under RealtimeSanitizer: no
 #            allocation, lock or system call on the audio path (build/test-rtsan)

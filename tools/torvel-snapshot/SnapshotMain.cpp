@@ -10,6 +10,7 @@
 #include "SnapshotView.h"
 
 #include "BuiltInThemes.h"
+#include "CurrentTheme.h"
 #include "SettingsStore.h"
 #include "ThemePalette.h"
 
@@ -32,11 +33,14 @@ void listViews()
         std::cout << view.name << "\t" << view.description << "\n";
 }
 
+// Also names the theme as the process's current one, for views that build
+// a whole editor (it loads the current theme when it opens).
 bool applyTheme (const juce::String& key)
 {
     if (key == "factory")
     {
         ThemePalette::setFactoryColours();
+        currentThemeKey() = {};
         return true;
     }
 
@@ -45,6 +49,7 @@ bool applyTheme (const juce::String& key)
         return false;
 
     ThemePalette::applyColours (getFamilyTheme (index, SettingsStore::isEnglish()));
+    currentThemeKey() = familyKeyPrefix + key;
     return true;
 }
 
