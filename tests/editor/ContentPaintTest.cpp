@@ -88,11 +88,11 @@ TEST_F (ContentPaint, TheExpandedViewPaintsNoCompactPanel)
     content.setExpanded (true);
     const auto image = paintComponent (content);
 
-    // The placeholders of the expanded view draw nothing yet, so the
-    // background shows where the compact panels would be.
+    // The wide strip draws nothing yet, so the background shows where the
+    // compact panels would be (away from the scope panel and the LEDs).
     EXPECT_TRUE (pixelNear (image, { 13, 315 }, ThemePalette::fondo));
     EXPECT_TRUE (pixelNear (image, { 12, 80 }, ThemePalette::fondo));
-    EXPECT_TRUE (pixelNear (image, { 12, 578 }, ThemePalette::fondo));
+    EXPECT_TRUE (pixelNear (image, { 12, 470 }, ThemePalette::fondo));
 }
 
 TEST_F (ContentPaint, TheCompressorFigureShowsOnlyBeyondAHundredthOfADecibel)
