@@ -42,48 +42,46 @@ StereoSignal makePhrases (double sampleRate)
     return s;
 }
 
+namespace
+{
+// Every stage switched on and working, over the parameters' defaults.
+constexpr ParameterSetting allStages[] = {
+    { "input", 3.0f },         { "output", 2.0f },        { "console", 1.0f },       { "drive", 18.0f },
+    { "eq_on", 1.0f },         { "hpf", 60.0f },          { "lpf", 9000.0f },        { "lf_gain", 3.0f },
+    { "lf_freq", 90.0f },      { "lf_bell", 1.0f },       { "lmf_gain", -4.0f },     { "lmf_freq", 400.0f },
+    { "lmf_q", 1.2f },         { "hmf_gain", 2.5f },      { "hmf_freq", 2500.0f },   { "hmf_q", 0.9f },
+    { "hf_gain", 4.0f },       { "hf_freq", 10000.0f },   { "gate_on", 1.0f },       { "gate_thresh", -35.0f },
+    { "gate_range", 30.0f },   { "gate_release", 100.0f }, { "gate_hyst", 4.0f },    { "tr_attack", 40.0f },
+    { "tr_sustain", -30.0f },  { "comp_on", 1.0f },       { "comp_channel", 0.0f },  { "comp_auto", 1.0f },
+    { "comp_ratio", 4.0f },    { "comp_thresh", -18.0f }, { "comp_mix", 90.0f },     { "comp_hpsc", 80.0f },
+    { "level_match", 1.0f },   { "guard", 1.0f },
+};
+
+// Every setting names a parameter and lies inside its range.
+constexpr bool settingsAreLegal (std::span<const ParameterSetting> settings)
+{
+    for (const auto& setting : settings)
+    {
+        const auto index = parameterIndexOf (setting.id);
+        if (index == parameterTable.size() || ! isWithinRange (parameterTable[index], setting.plain))
+            return false;
+    }
+    return true;
+}
+
+static_assert (settingsAreLegal (allStages), "an all-stages setting lies outside its parameter's range");
+} // namespace
+
+std::span<const ParameterSetting> allStagesSettings()
+{
+    return allStages;
+}
+
 StripParams allStagesOn()
 {
-    StripParams p;
-    p.inputDb = 3.0;
-    p.outputDb = 2.0;
-    p.console = 1;
-    p.driveDb = 18.0;
-
-    p.eqOn = 1;
-    p.hpfHz = 60.0;
-    p.lpfHz = 16000.0;
-    p.lfGainDb = 3.0;
-    p.lfFreqHz = 90.0;
-    p.lfBell = 1;
-    p.lmfGainDb = -4.0;
-    p.lmfFreqHz = 400.0;
-    p.lmfQ = 1.2;
-    p.hmfGainDb = 2.5;
-    p.hmfFreqHz = 2500.0;
-    p.hmfQ = 0.9;
-    p.hfGainDb = 4.0;
-    p.hfFreqHz = 10000.0;
-
-    p.gateOn = 1;
-    p.gateThresholdDb = -35.0;
-    p.gateRangeDb = 30.0;
-    p.gateReleaseMs = 80.0;
-    p.gateHysteresisDb = 4.0;
-
-    p.transientAttack = 0.4;
-    p.transientSustain = -0.3;
-
-    p.compOn = 1;
-    p.compChannel = 0;
-    p.compAutoRelease = 1;
-    p.compRatio = 4.0;
-    p.compThresholdDb = -18.0;
-    p.compMix = 0.9;
-    p.compScHpfHz = 80.0;
-
-    p.levelMatch = 1;
-    p.safety = 1;
+    StripParams p = snapshotOfDefaults();
+    for (const auto& setting : allStages)
+        writeToSnapshot (parameterTable[parameterIndexOf (setting.id)].field, setting.plain, p);
     return p;
 }
 

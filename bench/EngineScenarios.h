@@ -3,10 +3,12 @@
 // The engine workloads that the benchmarks time and the profiling driver
 // counts, defined once so both measure the same thing.
 
+#include "ParameterTable.h"
 #include "StripEngine.h"
 #include "StripParams.h"
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,9 +31,21 @@ StereoSignal makeToneInNoise (double amplitude, double sampleRate);
 // gate closes and opens and the compressor works and recovers.
 StereoSignal makePhrases (double sampleRate);
 
-// Every stage switched on and working: filters and all four EQ bands, the
-// gate, the transient shaper, the compressor in feedback mode with automatic
-// release, the console, level matching and the safety limiter.
+// A parameter at a plain value, as a host sets it.
+struct ParameterSetting
+{
+    std::string_view id;
+    float plain;
+};
+
+// Every stage switched on and working, as parameter settings over the
+// parameters' defaults, all inside their ranges: filters and all four EQ
+// bands, the gate, the transient shaper, the compressor in feedback mode with
+// automatic release, the console, level matching and the safety limiter. The
+// engine and processor benchmarks both run these.
+std::span<const ParameterSetting> allStagesSettings();
+
+// The engine's snapshot of those settings.
 StripParams allStagesOn();
 
 // The deepest reductions the stages reported while a scenario ran.

@@ -30,27 +30,17 @@ void reportPerFrame (benchmark::State& state, double sampleRate)
     state.counters["x realtime"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void setPlain (TorvelAudioProcessor& processor, const char* id, float value)
+void setPlain (TorvelAudioProcessor& processor, std::string_view id, float value)
 {
-    auto* parameter = processor.apvts.getParameter (id);
+    auto* parameter = processor.apvts.getParameter (juce::String (id.data(), id.size()));
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 // The all-stages engine scenario, set through the parameters.
 void switchAllStagesOn (TorvelAudioProcessor& processor)
 {
-    const std::pair<const char*, float> values[] = {
-        { "input", 3.0f },        { "output", 2.0f },        { "console", 1.0f },      { "drive", 18.0f },
-        { "eq_on", 1.0f },        { "hpf", 60.0f },          { "lpf", 9000.0f },       { "lf_gain", 3.0f },
-        { "lf_freq", 90.0f },     { "lf_bell", 1.0f },       { "lmf_gain", -4.0f },    { "lmf_freq", 400.0f },
-        { "hmf_gain", 2.5f },     { "hmf_freq", 2500.0f },   { "hf_gain", 4.0f },      { "hf_freq", 10000.0f },
-        { "gate_on", 1.0f },      { "gate_thresh", -35.0f }, { "gate_range", 30.0f },  { "gate_release", 80.0f },
-        { "gate_hyst", 4.0f },    { "tr_attack", 40.0f },    { "tr_sustain", -30.0f }, { "comp_on", 1.0f },
-        { "comp_channel", 0.0f }, { "comp_auto", 1.0f },     { "comp_ratio", 4.0f },   { "comp_thresh", -18.0f },
-        { "comp_mix", 90.0f },    { "comp_hpsc", 80.0f },    { "level_match", 1.0f },  { "guard", 1.0f },
-    };
-    for (const auto& [id, value] : values)
-        setPlain (processor, id, value);
+    for (const auto& setting : bench::allStagesSettings())
+        setPlain (processor, setting.id, setting.plain);
 }
 
 // Host automation between blocks, as a VST3 host delivers it: the raw

@@ -33,7 +33,11 @@ std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int sizeInBy
 
     const auto* text = static_cast<const char*> (data) + 8;
     const int available = std::min (sizeInBytes - 8, (int) length);
-    return parseUntrustedXml (juce::String::fromUTF8 (text, available), maximumStateDepth);
+    // The bytes need not be UTF-8. They are decoded as String::fromUTF8
+    // decodes them, without its assertion that they are valid: the parser
+    // judges the text.
+    const juce::String decoded (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + available));
+    return parseUntrustedXml (decoded, maximumStateDepth);
 }
 
 juce::ValueTree findChildWithId (const juce::ValueTree& tree, const juce::String& id)

@@ -47,74 +47,20 @@ TorvelAudioProcessor::~TorvelAudioProcessor()
 }
 
 //==============================================================================
-float TorvelAudioProcessor::readParameter (ParameterIds::Index index) const noexcept
+float TorvelAudioProcessor::readParameter (size_t index) const noexcept
 {
-    const auto* value = params[(size_t) index];
-    const float v = value != nullptr ? value->load (std::memory_order_relaxed) : parameterDefaults[(size_t) index];
+    const auto* value = params[index];
+    const float v = value != nullptr ? value->load (std::memory_order_relaxed) : parameterDefaults[index];
 
     // A host may hand us NaN or infinity; the engine must never see it.
-    return std::isfinite (v) ? v : parameterDefaults[(size_t) index];
+    return std::isfinite (v) ? v : parameterDefaults[index];
 }
 
 StripParams TorvelAudioProcessor::makeStripParams() const noexcept
 {
-    using namespace ParameterIds;
-    auto plain = [this] (Index i) { return (double) readParameter (i); };
-    auto on = [this] (Index i) -> uint8_t { return readParameter (i) > 0.5f ? 1 : 0; };
-    auto fraction = [this] (Index i) { return (double) readParameter (i) * 0.01; };
-
     StripParams p;
-    p.inputDb = plain (input);
-    p.outputDb = plain (output);
-    p.polarity = on (polarity);
-    p.mono = on (mono);
-    p.console = on (console);
-    p.driveDb = plain (drive);
-    p.eqOn = on (eqOn);
-    p.hpfHz = plain (hpf);
-    p.lpfHz = plain (lpf);
-    p.lfGainDb = plain (lfGain);
-    p.lfFreqHz = plain (lfFreq);
-    p.lfBell = on (lfBell);
-    p.lmfGainDb = plain (lmfGain);
-    p.lmfFreqHz = plain (lmfFreq);
-    p.lmfQ = plain (lmfQ);
-    p.lmfDiv3 = on (lmfDiv3);
-    p.hmfGainDb = plain (hmfGain);
-    p.hmfFreqHz = plain (hmfFreq);
-    p.hmfQ = plain (hmfQ);
-    p.hmfMul3 = on (hmfMul3);
-    p.hfGainDb = plain (hfGain);
-    p.hfFreqHz = plain (hfFreq);
-    p.hfBell = on (hfBell);
-    p.gateOn = on (gateOn);
-    p.gateThresholdDb = plain (gateThresh);
-    p.gateRangeDb = plain (gateRange);
-    p.gateReleaseMs = plain (gateRelease);
-    p.gateHysteresisDb = plain (gateHyst);
-    p.gateFast = on (gateFast);
-    p.transientAttack = fraction (trAttack);
-    p.transientSustain = fraction (trSustain);
-    p.transientShape = (int) juce::jlimit (0.0f, 2.0f, readParameter (trShape));
-    p.transientDetectHpHz = plain (trDetHp);
-    p.transientDetectLpHz = plain (trDetLp);
-    p.compOn = on (compOn);
-    p.compChannel = on (compChannel);
-    p.compAutoRelease = on (compAuto);
-    p.compSlowAttack = on (compSlow);
-    p.compAutoMakeup = on (compMakeup);
-    p.scInternal = on (scInt);
-    p.compRatio = plain (compRatio);
-    p.compThresholdDb = plain (compThresh);
-    p.compReleaseMs = plain (compRelease);
-    p.compMix = fraction (compMix);
-    p.compLink = fraction (compLink);
-    p.compScHpfHz = plain (compHpsc);
-    p.dynamicsBeforeEq = on (dynBeforeEq);
-    p.levelMatch = on (levelMatch);
-    p.delta = on (delta);
-    p.safety = on (guard);
-    p.bypass = on (bypass);
+    for (size_t i = 0; i < parameterTable.size(); ++i)
+        writeToSnapshot (parameterTable[i].field, readParameter (i), p);
     return p;
 }
 
@@ -153,8 +99,9 @@ void TorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     float* left = buffer.getWritePointer (0);
     float* right = ins >= 2 ? buffer.getWritePointer (1) : nullptr;
 
+    // prepareToPlay sizes the work buffers to the engine's block size, so
+    // each chunk is one engine call.
     const int chunk = (int) workBufferLeft.size();
-    const int engineBlock = engine.getMaxBlockSize();
 
     for (int offset = 0; offset < count; offset += chunk)
     {
@@ -166,8 +113,7 @@ void TorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             workBufferRight[(size_t) i] = right != nullptr ? right[offset + i] : left[offset + i];
         }
 
-        for (int k = 0; k < n; k += engineBlock)
-            engine.process (workBufferLeft.data() + k, workBufferRight.data() + k, std::min (n - k, engineBlock));
+        engine.process (workBufferLeft.data(), workBufferRight.data(), n);
 
         // A mono track keeps only the engine's left result.
         for (int i = 0; i < n; ++i)

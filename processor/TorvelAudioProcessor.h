@@ -157,7 +157,7 @@ private:
     juce::VST3ClientExtensions& clientExtensions() const noexcept;
     juce::ValueTree makeCanonicalState (const juce::ValueTree& loaded) const;
     float defaultPlainValue (const juce::String& id) const;
-    float readParameter (ParameterIds::Index index) const noexcept;
+    float readParameter (size_t index) const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelAudioProcessor)
 };

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
 build="$root/build/release"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTORVEL_LOG_ASSERTIONS=OFF
 cmake --build "$build" --parallel "$(nproc)" --target Torvel_VST3 torvel_host torvel_bench
 
 bundle="$build/Torvel_artefacts/Release/VST3/Torvel.vst3"

@@ -31,7 +31,7 @@ run_pass() {
     shift
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$build" --parallel "$jobs"
-    ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+    ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs"
 }
 
 # The sanitizer passes build only the shared code and the tests they need.

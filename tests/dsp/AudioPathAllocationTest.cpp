@@ -1,69 +1,12 @@
-// Proves that the engine's audio path neither allocates nor locks: the global
-// allocation functions and pthread_mutex_lock are replaced in this test
-// executable and counted while blocks run.
+// Proves that the engine's audio path neither allocates nor locks: the
+// counting allocator replaces the global allocation functions and
+// pthread_mutex_lock in this test executable and counts them while blocks
+// run.
 
+#include "CountingAllocator.h"
 #include "EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <dlfcn.h>
-#include <new>
-#include <pthread.h>
-
-namespace torvel
-{
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-std::atomic<long> locks { 0 };
-void* volatile escapedPointer = nullptr;
-
-void* countedAllocate (std::size_t size)
-{
-    if (counting.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-struct CountingScope
-{
-    CountingScope()
-    {
-        allocations = 0;
-        locks = 0;
-        counting = true;
-    }
-    ~CountingScope() { counting = false; }
-};
-} // namespace
-
-} // namespace torvel
-
-// The replacements must be global to replace the library's.
-void* operator new (std::size_t size) { return torvel::countedAllocate (size); }
-void* operator new[] (std::size_t size) { return torvel::countedAllocate (size); }
-void* operator new (std::size_t size, std::align_val_t) { return torvel::countedAllocate (size); }
-void* operator new[] (std::size_t size, std::align_val_t) { return torvel::countedAllocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-
-extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    using LockFunction = int (*) (pthread_mutex_t*);
-    static const auto realLock = reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-    if (torvel::counting.load (std::memory_order_relaxed))
-        torvel::locks.fetch_add (1, std::memory_order_relaxed);
-    return realLock (mutex);
-}
 
 namespace torvel
 {
@@ -71,6 +14,8 @@ using namespace torvel::test;
 
 namespace
 {
+void* volatile escapedPointer = nullptr;
+
 // Snapshots that move every control and switch between blocks, so ramps,
 // glides, restarts and routing changes all run while counting.
 StripParams snapshotForBlock (int block)
@@ -127,6 +72,7 @@ TEST (AudioPath, ProcessingAndParameterChangesNeitherAllocateNorLock)
         const Stereo silence (256);
         Stereo work (256);
 
+        long allocations = 0, locks = 0;
         {
             CountingScope scope;
             for (int block = 0; block < 600; ++block)
@@ -140,10 +86,12 @@ TEST (AudioPath, ProcessingAndParameterChangesNeitherAllocateNorLock)
                 std::copy (source.right.begin(), source.right.end(), work.right.begin());
                 engine->process (work.left.data(), work.right.data(), 256);
             }
+            allocations = scope.allocations();
+            locks = scope.locks();
         }
 
-        EXPECT_EQ (allocations.load(), 0) << "at " << sampleRate;
-        EXPECT_EQ (locks.load(), 0) << "at " << sampleRate;
+        EXPECT_EQ (allocations, 0) << "at " << sampleRate;
+        EXPECT_EQ (locks, 0) << "at " << sampleRate;
     }
 }
 
@@ -153,6 +101,6 @@ TEST (AudioPath, AllocationCounterSeesAnAllocation)
     CountingScope scope;
     escapedPointer = new int (3);
     delete static_cast<int*> (escapedPointer);
-    EXPECT_GE (allocations.load(), 1);
+    EXPECT_GE (scope.allocations(), 1);
 }
 } // namespace torvel

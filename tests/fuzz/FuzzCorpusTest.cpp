@@ -2,8 +2,8 @@
 // that once found a fault, through its entry point and checks in the
 // regular builds too.
 
-#include "../themes/TestFolders.h"
 #include "FuzzTargets.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 // Runs the command-line host on the built module and collects its report.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -31,6 +33,12 @@ inline Report runHost (const std::string& arguments, int* exitCode = nullptr, co
         std::string text (line);
         while (! text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
+
+        // The host's output is read here, not shown: an assertion the
+        // module or the host logs must still fail the test.
+        if (text.find ("JUCE Assertion failure") != std::string::npos)
+            ADD_FAILURE() << text;
+
         const auto equals = text.find ('=');
         if (equals != std::string::npos)
             report[text.substr (0, equals)] = text.substr (equals + 1);

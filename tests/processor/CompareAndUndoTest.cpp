@@ -1,4 +1,4 @@
-#include "StateTestHelpers.h"
+#include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 

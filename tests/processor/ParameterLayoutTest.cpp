@@ -1,3 +1,4 @@
+#include "JuceAssertionCatcher.h"
 #include "ParameterIds.h"
 #include "TorvelAudioProcessor.h"
 
@@ -171,6 +172,10 @@ TEST_F (ParameterLayout, PlainValuesAreHeldToTheLegalRange)
 TEST_F (ParameterLayout, NonFiniteValuesFromAHostNeverReachTheSnapshot)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    // JUCE's parameter code asserts on the NaN a misbehaving host sends,
+    // before ours sees it.
+    const JuceAssertionCatcher misbehavingHost;
 
     // Every float range maps NaN to its start.
     const std::pair<const char*, float> floats[] = { { "input", -24.0f }, { "lf_freq", 30.0f }, { "hpf", 0.0f }, { "comp_ratio", 1.0f } };

@@ -1,5 +1,5 @@
 #include "ParameterIds.h"
-#include "StateTestHelpers.h"
+#include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 

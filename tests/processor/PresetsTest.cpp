@@ -1,4 +1,4 @@
-#include "StateTestHelpers.h"
+#include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,9 @@ protected:
 TEST_F (Presets, FolderIsUnderDocumentsAndNotCreated)
 {
     const auto folder = TorvelAudioProcessor::getPresetsFolder();
-    EXPECT_EQ (folder, home.folder.getChildFile ("Documents/Pelvandrisco/Torvel/Presets"));
+    EXPECT_EQ (folder, home.folder().getChildFile ("Documents/Pelvandrisco/Torvel/Presets"));
     EXPECT_FALSE (folder.exists());
-    EXPECT_FALSE (home.folder.getChildFile ("Documents").exists());
+    EXPECT_FALSE (home.folder().getChildFile ("Documents").exists());
 }
 
 TEST_F (Presets, SaveWritesTheStateAsTextAndTakesTheName)
@@ -111,7 +111,7 @@ TEST_F (Presets, FailedSaveKeepsTheNameAndTheFiles)
     ASSERT_TRUE (processor.savePresetFile (presetFile ("Keep")));
 
     // A regular file where the folder would have to be.
-    const auto blocker = home.folder.getChildFile ("blocked");
+    const auto blocker = home.folder().getChildFile ("blocked");
     blocker.replaceWithText ("not a folder");
     EXPECT_FALSE (processor.savePresetFile (blocker.getChildFile ("inside/Lost.tpreset")));
     EXPECT_EQ (processor.getPresetName(), "Keep");
@@ -120,7 +120,7 @@ TEST_F (Presets, FailedSaveKeepsTheNameAndTheFiles)
 
 TEST_F (Presets, HostileFilesAreRefusedWithoutChangingAnything)
 {
-    const auto folder = home.folder.getChildFile ("hostile");
+    const auto folder = home.folder().getChildFile ("hostile");
     folder.createDirectory();
 
     const auto doctype = folder.getChildFile ("doctype.tpreset");
@@ -160,8 +160,9 @@ TEST_F (Presets, HostileFilesAreRefusedWithoutChangingAnything)
 
 TEST_F (Presets, NoDocumentsFolderMeansNoPresetsFolder)
 {
+    // A home at the root has no Documents folder of its own: nothing may be
+    // put at the filesystem's root, so there is no presets folder at all.
     setenv ("HOME", "/", 1);
-    const auto folder = TorvelAudioProcessor::getPresetsFolder();
-    EXPECT_TRUE (folder == juce::File() || ! folder.getFullPathName().startsWith ("/Pelvandrisco"));
+    EXPECT_EQ (TorvelAudioProcessor::getPresetsFolder(), juce::File());
 }
 } // namespace torvel

@@ -1,45 +1,17 @@
-// Proves that processBlock allocates nothing once prepareToPlay has run: the
-// global allocation functions are replaced and counted in this executable.
+// Proves that processBlock neither allocates nor locks once prepareToPlay
+// has run: the counting allocator replaces the global allocation functions
+// and pthread_mutex_lock in this executable and counts them.
 
+#include "CountingAllocator.h"
 #include "TorvelAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace torvel
 {
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
+using test::CountingScope;
 
-void* countedAllocate (std::size_t size)
-{
-    if (counting.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-} // namespace torvel
-
-// The replacements must be global to replace the library's.
-void* operator new (std::size_t size) { return torvel::countedAllocate (size); }
-void* operator new[] (std::size_t size) { return torvel::countedAllocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-
-namespace torvel
-{
-
-TEST (ProcessBlock, AllocatesNothingAfterPrepare)
+TEST (ProcessBlock, NeitherAllocatesNorLocksAfterPrepare)
 {
     TorvelAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
@@ -50,7 +22,7 @@ TEST (ProcessBlock, AllocatesNothingAfterPrepare)
     for (const char* id : { "input", "hf_gain", "comp_on", "gate_on", "console", "bypass", "dyn_before_eq" })
         moving.push_back (processor.apvts.getParameter (id));
 
-    allocations = 0;
+    long allocations = 0, locks = 0;
     for (int block = 0; block < 200; ++block)
     {
         for (int c = 0; c < 2; ++c)
@@ -63,11 +35,13 @@ TEST (ProcessBlock, AllocatesNothingAfterPrepare)
             p->setValueNotifyingHost ((block % 4) / 3.0f);
         ASSERT_EQ (processor.makeStripParams().compOn, (block % 4) >= 2 ? 1 : 0);
 
-        counting = true;
+        CountingScope scope;
         processor.processBlock (buffer, midi);
-        counting = false;
+        allocations += scope.allocations();
+        locks += scope.locks();
     }
 
-    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
 }
 } // namespace torvel

@@ -1,4 +1,4 @@
-#include "TorvelAudioProcessor.h"
+#include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 
 namespace torvel
 {
+using namespace torvel::test;
+
 namespace
 {
 juce::AudioBuffer<float> makeNoise (int channels, int length, uint32_t seed)
@@ -17,12 +19,6 @@ juce::AudioBuffer<float> makeNoise (int channels, int length, uint32_t seed)
         for (int i = 0; i < length; ++i)
             buffer.setSample (c, i, dist (rng));
     return buffer;
-}
-
-void setParameter (TorvelAudioProcessor& processor, const char* id, float plain)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (plain));
 }
 
 struct LatencyListener : juce::AudioProcessorListener
@@ -91,13 +87,13 @@ TEST (TorvelAudioProcessor, ReportsTheLatencyOnceAndIndependentlyOfTheSwitches)
     {
         for (const char* id : { "guard", "bypass", "delta" })
         {
-            setParameter (processor, id, juce::String (id) == "guard" ? 0.0f : 1.0f);
+            setPlain (processor, id, juce::String (id) == "guard" ? 0.0f : 1.0f);
             processor.prepareToPlay (rate, 512);
             EXPECT_EQ (processor.getLatencySamples(), latency) << rate << " " << id;
         }
-        setParameter (processor, "guard", 1.0f);
-        setParameter (processor, "bypass", 0.0f);
-        setParameter (processor, "delta", 0.0f);
+        setPlain (processor, "guard", 1.0f);
+        setPlain (processor, "bypass", 0.0f);
+        setPlain (processor, "delta", 0.0f);
     }
 
     listener.latencyChanges = 0;
@@ -145,7 +141,7 @@ TEST (TorvelAudioProcessor, MonoInstanceMatchesTheLeftOfAStereoOneFedTheSameOnBo
     const auto mono = makeNoise (1, 2048, 12);
 
     TorvelAudioProcessor stereoProcessor;
-    setParameter (stereoProcessor, "output", 3.0f);
+    setPlain (stereoProcessor, "output", 3.0f);
     stereoProcessor.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> stereo (2, 2048);
     stereo.copyFrom (0, 0, mono, 0, 0, 2048);
@@ -154,7 +150,7 @@ TEST (TorvelAudioProcessor, MonoInstanceMatchesTheLeftOfAStereoOneFedTheSameOnBo
     stereoProcessor.processBlock (stereo, midi);
 
     TorvelAudioProcessor monoProcessor;
-    setParameter (monoProcessor, "output", 3.0f);
+    setPlain (monoProcessor, "output", 3.0f);
     ASSERT_TRUE (monoProcessor.setChannelLayoutOfBus (true, 0, juce::AudioChannelSet::mono()));
     ASSERT_TRUE (monoProcessor.setChannelLayoutOfBus (false, 0, juce::AudioChannelSet::mono()));
     monoProcessor.prepareToPlay (48000.0, 512);
@@ -181,9 +177,9 @@ TEST (TorvelAudioProcessor, BlockBeforePrepareIsLeftAsGiven)
 TEST (TorvelAudioProcessor, StateRoundTripsIntoAFreshInstance)
 {
     TorvelAudioProcessor source;
-    setParameter (source, "hf_gain", 5.5f);
-    setParameter (source, "comp_on", 1.0f);
-    setParameter (source, "lpf", 5000.0f);
+    setPlain (source, "hf_gain", 5.5f);
+    setPlain (source, "comp_on", 1.0f);
+    setPlain (source, "lpf", 5000.0f);
     juce::MemoryBlock state;
     source.getStateInformation (state);
 

@@ -69,7 +69,7 @@ TEST (EmbedPainting, ImageWithoutPixelsFillsTheBitmap)
 {
     FakeBitmap bitmap (4, 3);
     ASSERT_TRUE (EmbedPainting::copyToBitmap (juce::Image(), bitmap, ThemePalette::fondo));
-    test::expectBitmapShows (bitmap, juce::Image (juce::Image::ARGB, 4, 0, true));
+    test::expectBitmapShows (bitmap, juce::Image()); // no rows: every row is the background
 }
 
 //==============================================================================

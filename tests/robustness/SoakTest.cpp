@@ -17,6 +17,7 @@
 // so a held sample may pass the ceiling of 0 dBFS by float rounding only:
 // at most one float step above 1.
 
+#include "JuceAssertionCatcher.h"
 #include "TorvelAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -188,8 +190,12 @@ public:
             auto* parameter = others[(size_t) std::uniform_int_distribution<size_t> (0, others.size() - 1) (rng)];
             float value = std::uniform_real_distribution<float> (0.0f, 1.0f) (rng);
 
+            // JUCE's parameter code asserts on what a misbehaving host sends,
+            // before ours sees it.
+            std::optional<JuceAssertionCatcher> misbehavingHost;
             if (std::bernoulli_distribution (0.01) (rng))
             {
+                misbehavingHost.emplace();
                 static constexpr std::array<float, 5> garbage { std::numeric_limits<float>::quiet_NaN(),
                                                                 std::numeric_limits<float>::infinity(),
                                                                 -std::numeric_limits<float>::infinity(),

@@ -10,7 +10,8 @@
 //   setEnglish=0|1, setTips=0|1, setTheme=<key>
 //                              the store's writes, with the time they took
 //   poke=<key>:<value>         a write behind the caches' back
-//   holdLock=<ms>              takes the flag-write lock and keeps it that long
+//   holdLockUntil=<file>       takes the flag-write lock and keeps it until
+//                              the file exists
 //   serial                     the theme change counter
 //   palette                    the fifteen palette colours, roles first
 //   loadSavedTheme             brings in the stored theme
@@ -69,11 +70,16 @@ void poke (const juce::String& assignment)
                     assignment.fromFirstOccurrenceOf (":", false, false));
 }
 
-void holdLock (int milliseconds)
+// Released only when the test says so, however slowly the other process
+// runs: the test creates the file once it has seen what it needs.
+void holdLockUntil (const juce::File& releaseSignal)
 {
     const SettingsLock lock (SettingsStore::getLockFile (SettingsStore::applicationName), 0);
     printLine ("held=" + juce::String (lock.isHeld() ? 1 : 0));
-    juce::Thread::sleep (milliseconds);
+
+    while (! releaseSignal.exists())
+        juce::Thread::sleep (10);
+
     printLine ("released");
 }
 
@@ -107,7 +113,7 @@ bool runStep (const juce::String& step)
     else if (name == "setTips")      printLine ("setTips" + timed ([&] { SettingsStore::setTipsEnabled (value == "1"); }));
     else if (name == "setTheme")     printLine ("setTheme" + timed ([&] { SettingsStore::storeThemeKey (value); }));
     else if (name == "poke")         { poke (value); printLine ("poked"); }
-    else if (name == "holdLock")     holdLock (value.getIntValue());
+    else if (name == "holdLockUntil") holdLockUntil (juce::File (value));
     else if (step == "serial")       printLine ("serial=" + juce::String (ThemePalette::getSerial()));
     else if (step == "palette")      printLine ("palette=" + paletteText());
     else if (step == "loadSavedTheme") { loadSavedTheme(); printLine ("loaded"); }

@@ -226,17 +226,24 @@ TEST_F (SettingsStoreProcess, FlagWriteWaitsTwoSecondsForAnotherProcessThenWrite
 {
     const auto home = freshHome();
     const auto environment = probeEnvironment (home.getFullPathName().toStdString(), { "LANG=en_US.UTF-8" });
+    const auto releaseSignal = sandbox.get().getChildFile ("release-the-lock");
 
-    ProbeProcess holder ({ "holdLock=3000" }, environment);
+    // The holder keeps the lock until the writer has finished, so the writer
+    // can only have gone ahead by giving up waiting.
+    ProbeProcess holder ({ "holdLockUntil=" + releaseSignal.getFullPathName().toStdString() }, environment);
     ASSERT_EQ (holder.readLine(), "held=1");
 
     const auto lines = runProbe ({ "setEnglish=0", "english" }, environment);
     const auto holderStillHoldsIt = ! holder.hasExited();
     const auto written = settingsFile (home).loadFileAsString().toStdString();
+    ASSERT_TRUE (releaseSignal.create());
 
+    // The writer times its own write, from inside the process: how long it
+    // took to start does not count. It waits its two seconds; the upper
+    // bound leaves room for a loaded machine and the sanitizers.
     ASSERT_EQ (lines.size(), 2u);
-    EXPECT_GE (elapsedMilliseconds (lines[0]), 1500);
-    EXPECT_LE (elapsedMilliseconds (lines[0]), 2700);
+    EXPECT_GE (elapsedMilliseconds (lines[0]), 1990);
+    EXPECT_LE (elapsedMilliseconds (lines[0]), 10000);
     EXPECT_TRUE (holderStillHoldsIt);
     EXPECT_EQ (lines[1], "english=0");
     EXPECT_EQ (written, propertiesXml ({ { "lang", "0" } }));

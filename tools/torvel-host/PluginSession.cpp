@@ -141,6 +141,20 @@ bool PluginSession::loadState (const juce::File& file)
     return true;
 }
 
+// A fresh instance reports no latency until the plug-in, prepared, tells the
+// host its figure; that news arrives through the message loop, as soon as
+// the loop runs or much later on a loaded machine. The loop runs until it
+// has come, or for at most ten seconds for a plug-in that has none.
+int PluginSession::waitForLatency()
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+
+    while (instance->getLatencySamples() == 0 && juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    return instance->getLatencySamples();
+}
+
 bool PluginSession::prepare (juce::String& error)
 {
     const auto set = options.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -156,9 +170,7 @@ bool PluginSession::prepare (juce::String& error)
     instance->setRateAndBufferSizeDetails (options.sampleRate, options.blockSize);
     instance->prepareToPlay (options.sampleRate, options.blockSize);
 
-    // The latency reaches the host through the message loop.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    report ("latency", juce::String (instance->getLatencySamples()));
+    report ("latency", juce::String (waitForLatency()));
     return true;
 }
 

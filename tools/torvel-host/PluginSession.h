@@ -36,6 +36,7 @@ public:
 
 private:
     juce::AudioProcessorParameter* findParameter (const juce::String& id) const;
+    int waitForLatency();
 
     HostOptions options;
     juce::VST3PluginFormat format;

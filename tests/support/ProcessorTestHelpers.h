@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFolders.h"
 #include "TorvelAudioProcessor.h"
 
 #include <cstring>
@@ -36,32 +37,4 @@ inline void restore (TorvelAudioProcessor& processor, const juce::MemoryBlock& b
 {
     processor.setStateInformation (block.getData(), (int) block.getSize());
 }
-
-// Sets HOME to a fresh temporary folder for one test and puts it back.
-class ScopedTemporaryHome
-{
-public:
-    ScopedTemporaryHome()
-        // CTest runs the tests as parallel processes: the name must be
-        // unique to this one, not merely unused at the moment of asking.
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("torvel-home-" + juce::Uuid().toString()))
-    {
-        folder.createDirectory();
-        if (const char* old = getenv ("HOME"))
-            previous = old;
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedTemporaryHome()
-    {
-        setenv ("HOME", previous.c_str(), 1);
-        folder.deleteRecursively();
-    }
-
-    const juce::File folder;
-
-private:
-    std::string previous;
-};
 } // namespace torvel::test

@@ -17,7 +17,7 @@ public:
         // Unique to this process: CTest runs tests as parallel processes,
         // and a name that is merely unused now can be taken by another.
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("torvel-themes-test-" + juce::Uuid().toString()))
+                      .getChildFile ("torvel-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
@@ -60,5 +60,21 @@ private:
     std::optional<std::string> previous;
 
     JUCE_DECLARE_NON_COPYABLE (ScopedEnvironmentVariable)
+};
+
+// A fresh temporary folder as HOME for the object's lifetime; afterwards
+// HOME is as it was, unset again if it was unset.
+class ScopedTemporaryHome
+{
+public:
+    ScopedTemporaryHome() { temporary.get().createDirectory(); }
+
+    const juce::File& folder() const noexcept { return temporary.get(); }
+
+private:
+    ScopedTemporaryFolder temporary;
+    ScopedEnvironmentVariable home { "HOME", temporary.path() };
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedTemporaryHome)
 };
 } // namespace torvel
