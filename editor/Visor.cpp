@@ -19,7 +19,7 @@ constexpr int tabRowHeight = 18;
 constexpr int tabGap = 4;
 constexpr float meterDecay = 0.86f;
 
-struct TabSpec
+struct TabStyle
 {
     const char* caption;
     juce::Colour colour;
@@ -28,7 +28,7 @@ struct TabSpec
 };
 
 // Read when a Visor is built; a later theme change re-colours the buttons.
-std::array<TabSpec, Visor::numTabs> tabSpecs()
+std::array<TabStyle, Visor::numTabs> tabStyles()
 {
     return { {
         { "GATE", ThemePalette::gateColour,
@@ -58,42 +58,42 @@ Visor::Visor (TorvelAudioProcessor& p) : processor (p)
 
 void Visor::setUpTabs()
 {
-    const auto specs = tabSpecs();
+    const auto styles = tabStyles();
     for (int tab = 0; tab < numTabs; ++tab)
     {
         auto& button = tabButtons[(size_t) tab];
-        const auto& spec = specs[(size_t) tab];
-        button.setButtonText (spec.caption);
+        const auto& style = styles[(size_t) tab];
+        button.setButtonText (style.caption);
         button.setClickingTogglesState (true);
-        button.setColour (juce::TextButton::buttonOnColourId, spec.colour);
+        button.setColour (juce::TextButton::buttonOnColourId, style.colour);
         button.onClick = [this, tab] { setTab (tab); };
         addAndMakeVisible (button);
     }
     for (int tab = 0; tab < numTabs; ++tab)
-        tabButtons[(size_t) tab].setTooltip (makeLangText (specs[(size_t) tab].tooltipSpanish,
-                                                           specs[(size_t) tab].tooltipEnglish));
+        tabButtons[(size_t) tab].setTooltip (makeLangText (styles[(size_t) tab].tooltipSpanish,
+                                                           styles[(size_t) tab].tooltipEnglish));
 }
 
 // A parameter that cannot be found leaves its band without a handle.
 void Visor::setUpEqBands()
 {
-    struct BandSpec
+    struct BandBinding
     {
         const char* frequencyId;
         const char* gainId;
         juce::Colour colour;
         const char* name;
     };
-    const BandSpec specs[EqCurveView::numBands] {
+    const BandBinding bindings[EqCurveView::numBands] {
         { "lf_freq", "lf_gain", ThemePalette::lowBandColour, "LF" },
         { "lmf_freq", "lmf_gain", ThemePalette::lowMidBandColour, "LMF" },
         { "hmf_freq", "hmf_gain", ThemePalette::secundario, "HMF" },
         { "hf_freq", "hf_gain", ThemePalette::highBandColour, "HF" },
     };
     for (size_t band = 0; band < eqView.bands.size(); ++band)
-        eqView.bands[band] = { processor.apvts.getParameter (specs[band].frequencyId),
-                               processor.apvts.getParameter (specs[band].gainId),
-                               specs[band].colour, specs[band].name };
+        eqView.bands[band] = { processor.apvts.getParameter (bindings[band].frequencyId),
+                               processor.apvts.getParameter (bindings[band].gainId),
+                               bindings[band].colour, bindings[band].name };
 }
 
 juce::ValueTree Visor::stateRoot() const

@@ -28,17 +28,17 @@ TextFunction textFunctionFor (ValueText text)
     return nullptr;
 }
 
-juce::NormalisableRange<float> rangeFor (const ParameterSpec& spec)
+juce::NormalisableRange<float> rangeFor (const ParameterDefinition& definition)
 {
-    switch (spec.shape)
+    switch (definition.shape)
     {
-        case ParameterShape::logarithmic:        return makeLogRange (spec.start, spec.end);
-        case ParameterShape::offableLogarithmic: return makeOffableLogRange (spec.start, spec.end);
+        case ParameterShape::logarithmic:        return makeLogRange (definition.start, definition.end);
+        case ParameterShape::offableLogarithmic: return makeOffableLogRange (definition.start, definition.end);
         case ParameterShape::linear:
         case ParameterShape::toggle:
         case ParameterShape::choice:             break;
     }
-    return makeLinearRange (spec.start, spec.end);
+    return makeLinearRange (definition.start, definition.end);
 }
 
 juce::String toString (std::string_view text)
@@ -46,36 +46,36 @@ juce::String toString (std::string_view text)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
-std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterDefinition& definition)
 {
-    const juce::ParameterID id { toString (spec.id), versionHint };
-    const auto name = toString (spec.name);
+    const juce::ParameterID id { toString (definition.id), versionHint };
+    const auto name = toString (definition.name);
 
-    if (spec.shape == ParameterShape::toggle)
-        return std::make_unique<juce::AudioParameterBool> (id, name, spec.defaultValue > 0.5f);
+    if (definition.shape == ParameterShape::toggle)
+        return std::make_unique<juce::AudioParameterBool> (id, name, definition.defaultValue > 0.5f);
 
-    if (spec.shape == ParameterShape::choice)
+    if (definition.shape == ParameterShape::choice)
     {
         juce::StringArray choices;
         for (auto choice : hitShapeNames)
             choices.add (toString (choice));
-        return std::make_unique<juce::AudioParameterChoice> (id, name, choices, (int) spec.defaultValue);
+        return std::make_unique<juce::AudioParameterChoice> (id, name, choices, (int) definition.defaultValue);
     }
 
     return std::make_unique<juce::AudioParameterFloat> (
         id,
         name,
-        rangeFor (spec),
-        spec.defaultValue,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction (textFunctionFor (spec.text)));
+        rangeFor (definition),
+        definition.defaultValue,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction (textFunctionFor (definition.text)));
 }
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout TorvelAudioProcessor::createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto& spec : parameterTable)
-        layout.add (makeParameter (spec));
+    for (const auto& definition : parameterTable)
+        layout.add (makeParameter (definition));
     return layout;
 }
 } // namespace torvel

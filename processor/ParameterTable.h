@@ -59,7 +59,7 @@ constexpr SnapshotField percentField (double StripParams::* number) { return { S
 constexpr SnapshotField onOffField (uint8_t StripParams::* flag) { return { SnapshotField::Conversion::onOff, nullptr, flag }; }
 constexpr SnapshotField hitShapeField() { return { SnapshotField::Conversion::hitShape, nullptr, nullptr }; }
 
-struct ParameterSpec
+struct ParameterDefinition
 {
     std::string_view id;
     std::string_view name;
@@ -78,17 +78,17 @@ using enum ParameterShape;
 using enum ValueText;
 using P = StripParams;
 
-constexpr ParameterSpec toggleRow (std::string_view id, std::string_view name, bool on, uint8_t StripParams::* flag)
+constexpr ParameterDefinition toggleRow (std::string_view id, std::string_view name, bool on, uint8_t StripParams::* flag)
 {
     return { id, name, toggle, 0.0f, 1.0f, on ? 1.0f : 0.0f, none, onOffField (flag) };
 }
 
-constexpr ParameterSpec gainRow (std::string_view id, std::string_view name, double StripParams::* number)
+constexpr ParameterDefinition gainRow (std::string_view id, std::string_view name, double StripParams::* number)
 {
     return { id, name, linear, -17.0f, 17.0f, 0.0f, decibel, plainField (number) };
 }
 
-inline constexpr std::array<ParameterSpec, 51> rows { {
+inline constexpr std::array<ParameterDefinition, 51> rows { {
     { "input", "Input", linear, -24.0f, 24.0f, 0.0f, decibel, plainField (&P::inputDb) },
     { "output", "Output", linear, -24.0f, 24.0f, 0.0f, decibel, plainField (&P::outputDb) },
     toggleRow ("polarity", "Polarity", false, &P::polarity),
@@ -153,7 +153,7 @@ inline constexpr std::array<ParameterSpec, 51> rows { {
 } };
 } // namespace ParameterTableRows
 
-inline constexpr const std::array<ParameterSpec, 51>& parameterTable = ParameterTableRows::rows;
+inline constexpr const std::array<ParameterDefinition, 51>& parameterTable = ParameterTableRows::rows;
 
 // Position of an ID in the table; the table's size when there is none.
 constexpr size_t parameterIndexOf (std::string_view id) noexcept
@@ -165,12 +165,12 @@ constexpr size_t parameterIndexOf (std::string_view id) noexcept
 }
 
 // Whether a plain value is one the parameter can take.
-constexpr bool isWithinRange (const ParameterSpec& spec, float plain) noexcept
+constexpr bool isWithinRange (const ParameterDefinition& definition, float plain) noexcept
 {
-    const float low = spec.start < spec.end ? spec.start : spec.end;
-    const float high = spec.start < spec.end ? spec.end : spec.start;
+    const float low = definition.start < definition.end ? definition.start : definition.end;
+    const float high = definition.start < definition.end ? definition.end : definition.start;
 
-    switch (spec.shape)
+    switch (definition.shape)
     {
         case ParameterShape::toggle:             return plain == 0.0f || plain == 1.0f;
         case ParameterShape::choice:             return plain == 0.0f || plain == 1.0f || plain == 2.0f;
@@ -201,8 +201,8 @@ constexpr void writeToSnapshot (const SnapshotField& field, float plain, StripPa
 constexpr StripParams snapshotOfDefaults() noexcept
 {
     StripParams p;
-    for (const auto& spec : parameterTable)
-        writeToSnapshot (spec.field, spec.defaultValue, p);
+    for (const auto& definition : parameterTable)
+        writeToSnapshot (definition.field, definition.defaultValue, p);
     return p;
 }
 } // namespace torvel

@@ -20,7 +20,7 @@ constexpr int titleHeight = 24;
 constexpr int captionHeight = 16;
 constexpr float pi = juce::MathConstants<float>::pi;
 
-struct KnobSpec
+struct KnobSample
 {
     const char* caption;
     double minimum, maximum, value;
@@ -111,29 +111,29 @@ private:
 
     static int getWidthForTitles() { return cellWidth * 6; }
 
-    void addKnobRow (const char* title, int size, bool big, std::initializer_list<KnobSpec> specs)
+    void addKnobRow (const char* title, int size, bool big, std::initializer_list<KnobSample> samples)
     {
         addTitle (title);
         int column = 0;
 
-        for (const auto& spec : specs)
+        for (const auto& sample : samples)
         {
             auto& slider = *sliders.emplace_back (std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag,
                                                                                    juce::Slider::NoTextBox));
-            slider.setRange (spec.minimum, spec.maximum);
-            if (spec.minimum > 0.0 && spec.maximum / spec.minimum > 100.0) // a frequency: logarithmic
-                slider.setSkewFactorFromMidPoint (std::sqrt (spec.minimum * spec.maximum));
-            slider.setValue (spec.value, juce::dontSendNotification);
-            slider.setEnabled (spec.enabled);
+            slider.setRange (sample.minimum, sample.maximum);
+            if (sample.minimum > 0.0 && sample.maximum / sample.minimum > 100.0) // a frequency: logarithmic
+                slider.setSkewFactorFromMidPoint (std::sqrt (sample.minimum * sample.maximum));
+            slider.setValue (sample.value, juce::dontSendNotification);
+            slider.setEnabled (sample.enabled);
             if (big)
                 slider.getProperties().set (KnobProperties::scale, true);
-            if (spec.maxText != nullptr)
-                slider.getProperties().set (KnobProperties::maxText, juce::String::fromUTF8 (spec.maxText));
+            if (sample.maxText != nullptr)
+                slider.getProperties().set (KnobProperties::maxText, juce::String::fromUTF8 (sample.maxText));
 
             const auto cell = cellArea (column++, nextRowTop, size);
             slider.setBounds (cell.withSizeKeepingCentre (size, size));
             addAndMakeVisible (slider);
-            captions.push_back ({ spec.caption, cell.withY (cell.getBottom()).withHeight (captionHeight) });
+            captions.push_back ({ sample.caption, cell.withY (cell.getBottom()).withHeight (captionHeight) });
         }
 
         nextRowTop += size + captionHeight + 8;
