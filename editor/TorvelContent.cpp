@@ -151,12 +151,15 @@ void TorvelContent::setupKnob (KnobUnit& unit, const juce::String& parameterId, 
     addAndMakeVisible (unit.label);
 
     auto& slider = unit.slider;
+    // The slider makes its value box when the box style is set, with the
+    // look-and-feel it has at that moment: only once it is our child is
+    // that ours, with the theme's text colour and font.
+    addAndMakeVisible (slider);
     slider.setRepaintsOnMouseActivity (true);
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, 15);
     slider.setColour (juce::Slider::rotarySliderFillColourId, fillColour);
     slider.setTooltip (tooltip);
-    addAndMakeVisible (slider);
 
     unit.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, parameterId, slider);
 
@@ -205,6 +208,7 @@ void TorvelContent::setupCompKnob()
     addAndMakeVisible (compKnob.label);
 
     auto& slider = compKnob.slider;
+    addAndMakeVisible (slider); // before its value box is made, as in setupKnob
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, true, 64, 15);
     slider.textFromValueFunction = [] (double value) { return juce::String (juce::roundToInt (value * 100.0)) + " %"; };
@@ -215,7 +219,6 @@ void TorvelContent::setupCompKnob()
     slider.setTooltip (makeLangText (
         "Compresor en una perilla: baja el umbral (0 a −20 dB) y sube el ratio (1,5:1 a 4:1) a la vez, con compensación de nivel automática. En la tira grande se ajusta cada mando.",
         "One-knob compressor: lowers the threshold (0 to −20 dB) and raises the ratio (1.5:1 to 4:1) together, with automatic makeup gain. The large strip has every control."));
-    addAndMakeVisible (slider);
 }
 
 void TorvelContent::setupTopBar()

@@ -58,6 +58,24 @@ float plain (TorvelAudioProcessor& processor, const char* id)
     return processor.apvts.getRawParameterValue (id)->load();
 }
 
+// The label a slider shows its value in.
+const juce::Label* valueBoxOf (const juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<const juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
+// A value box made by the framework's default look-and-feel draws white
+// text, unreadable on a light theme: each must carry the theme's text colour.
+void expectThemedValueBox (const juce::Slider& slider, const char* id)
+{
+    const auto* box = valueBoxOf (slider);
+    ASSERT_NE (box, nullptr) << id;
+    EXPECT_EQ (box->findColour (juce::Label::textColourId), ThemePalette::texto) << id;
+}
+
 void setNormalised (TorvelAudioProcessor& processor, const char* id, float normalised)
 {
     processor.apvts.getParameter (id)->setValueNotifyingHost (normalised);
@@ -154,6 +172,7 @@ TEST_F (ContentControls, KnobCaptionsAndValueBoxes)
             EXPECT_EQ (unit.label.getJustificationType(), juce::Justification::centred) << c.id;
         }
         EXPECT_EQ (unit.slider.getTextBoxHeight(), 15) << c.id;
+        expectThemedValueBox (unit.slider, c.id);
     }
 
     const auto& comp = content.compKnob;
@@ -161,6 +180,7 @@ TEST_F (ContentControls, KnobCaptionsAndValueBoxes)
     EXPECT_EQ (comp.attachment, nullptr);
     EXPECT_FALSE (comp.slider.isTextBoxEditable());
     EXPECT_EQ (comp.slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
+    expectThemedValueBox (comp.slider, "comp");
     EXPECT_EQ (comp.slider.getMinimum(), 0.0);
     EXPECT_EQ (comp.slider.getMaximum(), 1.0);
     EXPECT_EQ (comp.slider.getInterval(), 0.0);
