@@ -139,4 +139,17 @@ double eqBandResponseDb (const EqBand& band, double frequencyHz) noexcept
 
     return 0.0;
 }
+bool showsOnEqCurve (const EqBand& band) noexcept
+{
+    return band.enabled && (isPassFilter (band.type) || band.gainDb != 0.0);
+}
+
+double eqCurveResponseDb (const EqBandList& list, double frequencyHz) noexcept
+{
+    double sum = 0.0;
+    for (const auto& band : list.bands)
+        if (showsOnEqCurve (band))
+            sum += eqBandResponseDb (band, frequencyHz);
+    return sum;
+}
 } // namespace torvel

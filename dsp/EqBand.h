@@ -78,4 +78,12 @@ EqBandList buildEqBands (const EqSettings& settings, double sampleRate) noexcept
 // The band's analog prototype magnitude in dB at the given frequency,
 // whether or not the band is enabled. The curve displays sum it.
 double eqBandResponseDb (const EqBand& band, double frequencyHz) noexcept;
+
+// Whether a band shapes the drawn EQ curve: a pass filter whenever it is
+// on, a gain band only when its gain is not 0 dB.
+bool showsOnEqCurve (const EqBand& band) noexcept;
+
+// The response every EQ curve display draws, in dB: the sum of
+// eqBandResponseDb over the bands that show on the curve, in list order.
+double eqCurveResponseDb (const EqBandList& list, double frequencyHz) noexcept;
 } // namespace torvel

@@ -37,13 +37,6 @@ bool isDecade (float frequencyHz) noexcept
     return frequencyHz == 100.0f || frequencyHz == 1000.0f || frequencyHz == 10000.0f;
 }
 
-// The curve shows the pass filters whenever they are on, and the gain bands
-// only when they do something.
-bool contributesToCurve (const EqBand& band) noexcept
-{
-    return band.enabled && (isPassFilter (band.type) || band.gainDb != 0.0);
-}
-
 float plainValueOf (const juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getValue());
@@ -80,13 +73,7 @@ void EqCurveView::updateCurve (const EqSettings& eq, double sampleRate)
 
     for (int i = 0; i < numPoints; ++i)
     {
-        const auto frequency = curveFrequency (i);
-        double sum = 0.0;
-        for (const auto& band : bandList.bands)
-            if (contributesToCurve (band))
-                sum += eqBandResponseDb (band, frequency);
-
-        const auto point = (float) sum;
+        const auto point = (float) eqCurveResponseDb (bandList, curveFrequency (i));
         if (std::abs (point - response[(size_t) i]) > visibleChangeDb)
             changed = true;
         response[(size_t) i] = point;

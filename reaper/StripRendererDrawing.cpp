@@ -249,13 +249,7 @@ void StripRenderer::Impl::paintEqCurve (juce::Graphics& g, juce::Rectangle<float
     for (int i = 0; i < curvePoints; ++i)
     {
         const auto t = (float) i / (float) (curvePoints - 1);
-        const auto frequency = 20.0 * std::pow (1000.0, (double) t);
-        double sumDb = 0.0;
-
-        // Only bands that do something: pass filters, and gain bands with a gain.
-        for (const auto& band : bands.bands)
-            if (band.enabled && (isPassFilter (band.type) || band.gainDb != 0.0))
-                sumDb += eqBandResponseDb (band, frequency);
+        const auto sumDb = eqCurveResponseDb (bands, 20.0 * std::pow (1000.0, (double) t));
 
         const auto v = juce::jlimit (-1.0f, 1.0f, (float) sumDb / curveRangeDb);
         const juce::Point<float> point (x + w * t, middle - (h / 2.0f - 2.0f) * v);

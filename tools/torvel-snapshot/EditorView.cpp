@@ -1,6 +1,6 @@
-// The "editor-compact" view: the plug-in's editor as a host shows it, in
-// the compact view, at the editor's own scale S (0.75 to 2), with the
-// parameters at their defaults.
+// The "editor-compact" and "editor-expanded" views: the plug-in's editor as
+// a host shows it, in either view, at the editor's own scale S (0.75 to 2),
+// with the parameters at their defaults.
 
 #include "SnapshotView.h"
 
@@ -49,13 +49,13 @@ private:
     std::optional<std::string> previousHome;
 };
 
-juce::Image renderCompactEditor (float scale)
+juce::Image renderEditor (float scale, bool expanded)
 {
     const ScopedSettingsHome home;
 
     TorvelAudioProcessor processor;
     processor.apvts.state.setProperty ("uiScale", (double) scale, nullptr);
-    processor.apvts.state.setProperty ("expanded", false, nullptr);
+    processor.apvts.state.setProperty ("expanded", expanded, nullptr);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     auto image = renderComponent (*editor, 1.0f);
@@ -63,8 +63,14 @@ juce::Image renderCompactEditor (float scale)
     return image;
 }
 
-const SnapshotView::Registration registration {
-    "editor-compact", "the editor's compact view at the editor's own scale S (0.75 to 2)", renderCompactEditor
+const SnapshotView::Registration compactRegistration {
+    "editor-compact", "the editor's compact view at the editor's own scale S (0.75 to 2)",
+    [] (float scale) { return renderEditor (scale, false); }
+};
+
+const SnapshotView::Registration expandedRegistration {
+    "editor-expanded", "the editor's expanded view at the editor's own scale S (0.75 to 2)",
+    [] (float scale) { return renderEditor (scale, true); }
 };
 } // namespace
 } // namespace torvel::snapshot
