@@ -2,7 +2,6 @@
 
 #include "StripRendererImpl.h"
 
-#include "StripEmblem.h"
 #include "ThemePalette.h"
 #include "TorvelAudioProcessor.h"
 
@@ -149,7 +148,6 @@ void buildEqPage (Builder& b)
 void StripRenderer::Impl::buildLayout()
 {
     themeSerialSeen = ThemePalette::serial.load();
-    emblem = createStripEmblem();
 
     for (auto& p : pages)
         p = {};

@@ -19,13 +19,8 @@ StripRenderer::Impl::Impl (TorvelAudioProcessor& owner, MeterBallistics* meterRe
 }
 
 StripRenderer::StripRenderer (TorvelAudioProcessor& processor, MeterBallistics* meters, Mode mode)
+    : impl (std::make_unique<Impl> (processor, meters, mode))
 {
-    // The first strip of a process that has no editor open yet brings in the
-    // user's theme itself.
-    if (ThemePalette::serial.load() == 0)
-        loadSavedTheme();
-
-    impl = std::make_unique<Impl> (processor, meters, mode);
 }
 
 StripRenderer::~StripRenderer() = default;

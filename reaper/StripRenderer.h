@@ -21,7 +21,9 @@ struct MeterBallistics;
 // that changes nothing almost free.
 //
 // Not a component: the owner feeds it paint requests and mouse events.
-// Message thread only.
+// It may be made and destroyed on any thread (hosts make instances where
+// they like); rendering and mouse events run on the message thread or under
+// the message-manager lock.
 class StripRenderer
 {
 public:

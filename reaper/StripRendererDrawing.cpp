@@ -4,7 +4,9 @@
 
 #include "StripRendererImpl.h"
 
+#include "CurrentTheme.h"
 #include "EditorFonts.h"
+#include "EmblemDrawable.h"
 #include "EqBand.h"
 #include "KnobPainter.h"
 #include "MeterBallistics.h"
@@ -67,6 +69,12 @@ bool StripRenderer::Impl::render (int width)
     if (width <= 0)
         return false;
 
+    // The first strip drawn in a process that has no editor open yet brings
+    // in the user's theme itself. Here, not when the strip is made: hosts
+    // make instances on any thread, and the theme is message-thread state.
+    if (ThemePalette::serial.load() == 0)
+        loadSavedTheme();
+
     if (ThemePalette::serial.load() != themeSerialSeen)
         buildLayout();
 
@@ -119,6 +127,15 @@ void StripRenderer::Impl::paintBackground (int width, int height, float scale)
 
     if (mode == compact)
     {
+        // The emblem is a drawable, made of components, so it is made here
+        // on the message thread rather than with the strip, and anew for
+        // each theme.
+        if (emblemSerial != themeSerialSeen)
+        {
+            emblem = createEmblemDrawable();
+            emblemSerial = themeSerialSeen;
+        }
+
         if (emblem != nullptr)
             emblem->drawWithin (g, { 6.0f, 3.0f, 13.0f, 13.0f }, juce::RectanglePlacement::centred, 1.0f);
 

@@ -53,6 +53,7 @@ struct StripRenderer::Impl
     MeterBallistics* meters;
     const Mode mode;
     std::unique_ptr<juce::Drawable> emblem;
+    int emblemSerial = -1; // the theme serial the emblem was made for
     std::function<void()> onOpenConsole;
     std::array<Page, 4> pages;
     int page;

@@ -34,16 +34,19 @@ run_pass() {
     ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs"
 }
 
+# JUCE's assertions kept and logged, so that a failed one fails its test.
+assertions=(-DTORVEL_LOG_ASSERTIONS=ON)
+
 # The sanitizer passes build only the shared code and the tests they need.
 sanitized=(-DCMAKE_CXX_COMPILER=clang++-22 -DTORVEL_BUILD_PLUGIN=OFF -DTORVEL_BUILD_BENCHMARKS=OFF)
 
 for pass in "${passes[@]}"; do
     echo "==== $pass"
     case "$pass" in
-        regular) run_pass test ;;
-        asan)    run_pass test-asan "${sanitized[@]}" -DTORVEL_SANITIZER=address ;;
-        rtsan)   run_pass test-rtsan "${sanitized[@]}" -DTORVEL_SANITIZER=realtime ;;
-        tsan)    run_pass test-tsan "${sanitized[@]}" -DTORVEL_SANITIZER=thread ;;
+        regular) run_pass test "${assertions[@]}" ;;
+        asan)    run_pass test-asan "${sanitized[@]}" "${assertions[@]}" -DTORVEL_SANITIZER=address ;;
+        rtsan)   run_pass test-rtsan "${sanitized[@]}" "${assertions[@]}" -DTORVEL_SANITIZER=realtime ;;
+        tsan)    run_pass test-tsan "${sanitized[@]}" "${assertions[@]}" -DTORVEL_SANITIZER=thread ;;
         fuzz)    run_pass test-fuzz "${sanitized[@]}" -DTORVEL_SANITIZER=fuzzer \
                      -DTORVEL_FUZZ_SECONDS="${TORVEL_FUZZ_SECONDS:-60}" ;;
         *)       echo "unknown pass '$pass' (regular, asan, rtsan, tsan, fuzz)" >&2; exit 2 ;;

@@ -3,6 +3,7 @@
 #include "BitmapChecks.h"
 #include "EmbedPainting.h"
 #include "FakeReaperHost.h"
+#include "JuceAssertionCatcher.h"
 #include "MeterBallistics.h"
 #include "MessagePump.h"
 #include "StripRenderer.h"
@@ -293,6 +294,18 @@ TEST_F (StripEmbedTest, MessageFromAnotherThreadHoldsTheMessageManagerLock)
     EXPECT_EQ (result.load(), 1);
     EXPECT_TRUE (lockedWhileDrawing.load());
     test::expectBitmapShows (bitmap, referenceImage (125));
+}
+
+TEST (StripEmbedThreads, AnInstanceMadeOffTheMessageThreadTouchesNoComponent)
+{
+    // Hosts make instances on threads of their own. The strip must not build
+    // anything of the interface there (its emblem is a drawable, made of
+    // components): JUCE asserts on a component touched off the message thread.
+    const JuceAssertionCatcher assertions;
+    std::unique_ptr<TorvelAudioProcessor> processor;
+    std::thread host ([&] { processor = std::make_unique<TorvelAudioProcessor>(); });
+    host.join();
+    EXPECT_EQ (assertions.caught(), 0);
 }
 } // namespace
 } // namespace torvel
