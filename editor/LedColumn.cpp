@@ -46,8 +46,10 @@ void LedColumn::setReadings (float gate, float comp)
 
 int LedColumn::litLedCount (float reductionDb) noexcept
 {
-    return (int) std::count_if (ledThresholdsDb.begin(), ledThresholdsDb.end(),
-                                [reductionDb] (float threshold) { return -reductionDb >= threshold; });
+    int lit = 0;
+    while (lit < (int) ledThresholdsDb.size() && isReductionLedLit (reductionDb, lit))
+        ++lit;
+    return lit;
 }
 
 juce::Point<float> LedColumn::getLedCentre (int row, int led) const noexcept

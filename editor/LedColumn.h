@@ -1,14 +1,11 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ReductionLeds.h"
 
-#include <array>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace torvel
 {
-// The reductions, in dB, at which the LEDs of a row light, left to right.
-inline constexpr std::array<float, 5> ledThresholdsDb { 3.0f, 6.0f, 10.0f, 14.0f, 20.0f };
-
 // The expanded view's gain-reduction indicator: row G for the gate, row C
 // for the compressor, five LEDs each, lit at ledThresholdsDb.
 class LedColumn : public juce::Component,

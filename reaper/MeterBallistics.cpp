@@ -96,7 +96,7 @@ int MeterBallistics::computeHash() const noexcept
         hash = hash * 31u + hashableLevel (level);
 
     for (const auto reduction : { gateReductionDb, compReductionDb })
-        for (int led = 0; led < (int) grLedThresholds.size(); ++led)
+        for (int led = 0; led < (int) ledThresholdsDb.size(); ++led)
             hash = hash * 2u + (isLedLit (reduction, led) ? 1u : 0u);
 
     return static_cast<int> (hash);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineMeters.h"
+#include "ReductionLeds.h"
 
 #include <array>
 
@@ -16,9 +17,6 @@ class TorvelAudioProcessor;
 // Message thread only.
 struct MeterBallistics
 {
-    // Reduction LED thresholds, dB of reduction, in LED order.
-    static constexpr std::array<float, 5> grLedThresholds { 3.0f, 6.0f, 10.0f, 14.0f, 20.0f };
-
     static constexpr double throttleMs = 15.0;
     static constexpr double reductionTimeoutMs = 200.0;
     static constexpr float fallDbPerSecond = 30.0f;
@@ -49,9 +47,6 @@ struct MeterBallistics
     // A linear peak as the meter's level in dB, -100 for nothing.
     static float peakToDb (float peak) noexcept;
 
-    bool isLedLit (float reductionDb, int led) const noexcept
-    {
-        return -reductionDb >= grLedThresholds[(size_t) led];
-    }
+    bool isLedLit (float reductionDb, int led) const noexcept { return isReductionLedLit (reductionDb, led); }
 };
 } // namespace torvel

@@ -74,7 +74,7 @@ void StripRenderer::Impl::paintMeters (juce::Graphics& g) const
         const auto centre = meterRowY (gateRow + i);
         const auto [reduction, lit] = ledRows[i];
 
-        for (int led = 0; led < (int) MeterBallistics::grLedThresholds.size(); ++led)
+        for (int led = 0; led < (int) ledThresholdsDb.size(); ++led)
         {
             g.setColour (m.isLedLit (reduction, led) ? lit : ThemePalette::placa2);
             g.fillEllipse (ledX + ledPitch * (float) led, centre - 3.5f, ledSize, ledSize);

@@ -44,7 +44,7 @@ std::uint32_t referenceHash (const std::array<float, 4>& levels, float gateDb, f
     for (const auto l : levels)
         h = h * 31u + (std::uint32_t) (std::int32_t) std::nearbyint (std::max (l, -60.0f));
     for (const auto r : { gateDb, compDb })
-        for (const auto t : MeterBallistics::grLedThresholds)
+        for (const auto t : ledThresholdsDb)
             h = h * 2u + (-r >= t ? 1u : 0u);
     return h;
 }
