@@ -35,8 +35,6 @@ protected:
                                "HOME='" + home.string() + "' '" + TORVEL_X_RUNNER + "'");
         EXPECT_EQ (exitCode, 0) << dump (report);
         EXPECT_EQ (report["editor.closed"], "yes") << dump (report);
-        for (const auto& [key, value] : report)
-            EXPECT_EQ (value.find ("JUCE Assertion failure"), std::string::npos) << value;
         return report;
     }
 

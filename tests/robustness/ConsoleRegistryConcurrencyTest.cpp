@@ -4,7 +4,7 @@
 // program, and a listed instance that was already gone would be read after
 // its destruction.
 
-#include "../reaper/MessagePump.h"
+#include "MessagePump.h"
 #include "StripConsole.h"
 #include "StripEmbed.h"
 #include "TorvelAudioProcessor.h"

@@ -1,5 +1,6 @@
 #include "CountingAllocator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -10,22 +11,42 @@ namespace torvel::test
 {
 namespace
 {
-std::atomic<bool> counting { false };
+// Per thread: the code under test runs on the thread that opened the scope,
+// and what JUCE's own threads do meanwhile (its timer thread locks mutexes)
+// is not the code under test.
+thread_local bool counting = false;
 std::atomic<long> allocationCount { 0 };
 std::atomic<long> lockCount { 0 };
 
+void countAllocation() noexcept
+{
+    if (counting)
+        allocationCount.fetch_add (1, std::memory_order_relaxed);
+}
+
 void* countedAllocate (std::size_t size)
 {
-    if (counting.load (std::memory_order_relaxed))
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
+    countAllocation();
     if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+// malloc only promises the fundamental alignment; over-aligned types need
+// their own. aligned_alloc wants a size that is a multiple of the alignment.
+void* countedAllocate (std::size_t size, std::align_val_t alignment)
+{
+    countAllocation();
+    const auto align = static_cast<std::size_t> (alignment);
+    const auto rounded = (std::max<std::size_t> (size, 1) + align - 1) / align * align;
+    if (void* p = std::aligned_alloc (align, rounded))
         return p;
     throw std::bad_alloc();
 }
 
 void countLock() noexcept
 {
-    if (counting.load (std::memory_order_relaxed))
+    if (counting)
         lockCount.fetch_add (1, std::memory_order_relaxed);
 }
 } // namespace
@@ -50,8 +71,8 @@ long CountingScope::locks() const noexcept { return lockCount.load(); }
 // new and delete goes through them, so the allocator's pairs always match.
 void* operator new (std::size_t size) { return torvel::test::countedAllocate (size); }
 void* operator new[] (std::size_t size) { return torvel::test::countedAllocate (size); }
-void* operator new (std::size_t size, std::align_val_t) { return torvel::test::countedAllocate (size); }
-void* operator new[] (std::size_t size, std::align_val_t) { return torvel::test::countedAllocate (size); }
+void* operator new (std::size_t size, std::align_val_t alignment) { return torvel::test::countedAllocate (size, alignment); }
+void* operator new[] (std::size_t size, std::align_val_t alignment) { return torvel::test::countedAllocate (size, alignment); }
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }

@@ -2,8 +2,8 @@
 
 namespace torvel::test
 {
-// Counts the memory allocations and mutex locks of this process while a
-// scope is open, on every thread. Linking the counter into a test executable
+// Counts the memory allocations and mutex locks made on the thread that
+// opened a scope, while it is open. Linking the counter into a test executable
 // replaces the global allocation functions and pthread_mutex_lock for the
 // whole executable, so it belongs in executables of its own.
 class CountingScope

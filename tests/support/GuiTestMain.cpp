@@ -1,4 +1,4 @@
-// Test entry point for the editor tests. HOME points at a fresh temporary
+// Test entry point for tests that build editors, strips or windows. HOME points at a fresh temporary
 // folder for the whole process, so the settings file and the themes folder
 // start from their defaults and the user's own are never touched; JUCE's
 // GUI side is initialised once.
