@@ -1,35 +1,16 @@
 #include "EditorCheck.h"
 
-#include <functional>
-#include <iostream>
+#include "HostLoop.h"
+
 #include <memory>
 
 namespace torvel
 {
 namespace
 {
-void report (const juce::String& key, const juce::String& value)
-{
-    std::cout << key << "=" << value << std::endl;
-}
-
 juce::String sizeText (const juce::Component& component)
 {
     return juce::String (component.getWidth()) + "x" + juce::String (component.getHeight());
-}
-
-// Runs the message loop, which also serves the plug-in's run loop, until
-// the condition holds or the timeout passes; returns the condition.
-bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return condition();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
 }
 
 // Gives the plug-in time to answer a size change: the editor's size must

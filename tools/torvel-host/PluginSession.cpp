@@ -1,16 +1,11 @@
 #include "PluginSession.h"
 
-#include <iostream>
+#include "HostLoop.h"
 
 namespace torvel
 {
 namespace
 {
-void report (const juce::String& key, const juce::String& value)
-{
-    std::cout << key << "=" << value << std::endl;
-}
-
 juce::String layoutName (const juce::AudioChannelSet& set)
 {
     if (set == juce::AudioChannelSet::disabled())
@@ -147,11 +142,7 @@ bool PluginSession::loadState (const juce::File& file)
 // has come, or for at most ten seconds for a plug-in that has none.
 int PluginSession::waitForLatency()
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
-
-    while (instance->getLatencySamples() == 0 && juce::Time::getMillisecondCounterHiRes() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
+    runMessageLoopUntil ([this] { return instance->getLatencySamples() != 0; }, 10000);
     return instance->getLatencySamples();
 }
 

@@ -15,12 +15,6 @@ namespace torvel::snapshot
 {
 namespace
 {
-void setPlain (TorvelAudioProcessor& processor, const char* id, float value)
-{
-    auto& parameter = *processor.apvts.getParameter (id);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-}
-
 // Hovering needs no display: the view is handed the mouse move itself.
 void hover (EqCurveView& view, int band)
 {

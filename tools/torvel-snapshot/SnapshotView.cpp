@@ -2,6 +2,7 @@
 
 #include "EditorFonts.h"
 #include "ThemePalette.h"
+#include "TorvelAudioProcessor.h"
 
 namespace torvel::snapshot
 {
@@ -54,7 +55,13 @@ void CaptionedSheet::place (juce::Component& component, juce::Rectangle<int> bou
     component.setBounds (bounds);
     addAndMakeVisible (component);
     if (caption != nullptr)
-        captions.push_back ({ caption, { bounds.getX(), bounds.getBottom() + 2, captionWidth, 14 } });
+        captions.push_back ({ juce::String::fromUTF8 (caption), { bounds.getX(), bounds.getBottom() + 2, captionWidth, 14 } });
+}
+
+void setPlain (TorvelAudioProcessor& processor, const char* id, float value)
+{
+    auto& parameter = *processor.apvts.getParameter (id);
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
 }
 
 juce::Image renderComponent (juce::Component& component, float scale)

@@ -5,6 +5,11 @@
 #include <functional>
 #include <vector>
 
+namespace torvel
+{
+class TorvelAudioProcessor;
+}
+
 namespace torvel::snapshot
 {
 // One picture the snapshot tool can render. A view's file registers it with
@@ -49,6 +54,9 @@ private:
     juce::String title;
     std::vector<Caption> captions;
 };
+
+// Sets a parameter of the processor to a plain value, as a host would.
+void setPlain (TorvelAudioProcessor& processor, const char* id, float value);
 
 // A component painted with its children into an image, `scale` times its
 // size, with no display needed.

@@ -4,8 +4,6 @@
 
 #include "SnapshotView.h"
 
-#include "EditorFonts.h"
-#include "ThemePalette.h"
 #include "TorvelAudioProcessor.h"
 #include "Visor.h"
 
@@ -15,16 +13,10 @@ namespace torvel::snapshot
 {
 namespace
 {
-void setPlain (TorvelAudioProcessor& processor, const char* id, float value)
-{
-    auto& parameter = *processor.apvts.getParameter (id);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-}
-
-class VisorSheet : public juce::Component
+class VisorSheet : public CaptionedSheet
 {
 public:
-    VisorSheet()
+    VisorSheet() : CaptionedSheet ("Visor: GATE, COMP and EQ tabs at 262 x 222")
     {
         for (auto [id, value] : { std::pair { "gate_on", 1.0f }, { "gate_thresh", -38.0f }, { "comp_on", 1.0f },
                                   { "comp_thresh", -24.0f }, { "comp_ratio", 4.0f }, { "comp_makeup", 1.0f },
@@ -45,14 +37,6 @@ public:
         for (int tab = 0; tab < Visor::numTabs; ++tab)
             visors[tab]->setTab (tab);
         setSize (10 + 3 * 276, 262);
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (ThemePalette::fondo);
-        g.setColour (ThemePalette::texto);
-        g.setFont (boldFont (12.0f, 0.08f));
-        g.drawText ("Visor: GATE, COMP and EQ tabs at 262 x 222", 10, 6, 600, 20, juce::Justification::centredLeft);
     }
 
 private:
