@@ -11,7 +11,6 @@ std::atomic<Target> cap { Target::avx2Fma };
 
 Target detected() noexcept
 {
-#if defined(__x86_64__) || defined(__i386__)
     // The checks include the operating system's support for the wider
     // registers. Initialised explicitly, as this may run before the
     // compiler's own start-up code has.
@@ -21,9 +20,6 @@ Target detected() noexcept
         return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
     }();
     return hasAvx2Fma ? Target::avx2Fma : Target::baseline;
-#else
-    return Target::baseline;
-#endif
 }
 
 Target chosen() noexcept

@@ -11,9 +11,7 @@
 // cpuDispatch::chosen() said so. Member functions of local classes and
 // lambdas do not take the marking from the function around them; mark them
 // too.
-#if defined(__x86_64__)
-    #define TORVEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
-#endif
+#define TORVEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
 
 namespace torvel::cpuDispatch
 {

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__x86_64__)
 #include <immintrin.h>
-#endif
 
 namespace torvel
 {
@@ -190,7 +188,6 @@ double LevelMatcher::interpolatedGain() const noexcept
     return previousGain + (currentGain - previousGain) * (double) position / (double) updateInterval;
 }
 
-#if defined(__x86_64__)
 namespace
 {
 // One weighting section for the dry (low half) and processed (high half)
@@ -262,5 +259,4 @@ TORVEL_AVX2_FMA void LevelMatcher::measureAndApplyAvx2 (const double* dryLeft, c
     shelf.store (dryFilters.shelf1, processedFilters.shelf1, dryFilters.shelf2, processedFilters.shelf2);
     highPass.store (dryFilters.highPass1, processedFilters.highPass1, dryFilters.highPass2, processedFilters.highPass2);
 }
-#endif
 } // namespace torvel

@@ -48,13 +48,11 @@ public:
     // weighting chains share one register while the matcher measures.
     void processBlock (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples, bool enabled) noexcept
     {
-#if defined(__x86_64__)
         if (enabled && target == cpuDispatch::Target::avx2Fma)
         {
             measureAndApplyAvx2 (dryLeft, dryRight, left, right, numSamples);
             return;
         }
-#endif
         processBlockPlain (dryLeft, dryRight, left, right, numSamples, enabled);
     }
 
@@ -90,9 +88,7 @@ private:
     void measure (double dryLeft, double dryRight, double processedLeft, double processedRight) noexcept;
     void updateGain (bool enabled) noexcept;
     double interpolatedGain() const noexcept;
-#if defined(__x86_64__)
     void measureAndApplyAvx2 (const double* dryLeft, const double* dryRight, double* left, double* right, int numSamples) noexcept;
-#endif
 
     cpuDispatch::Target target = cpuDispatch::Target::baseline;
 

@@ -2,9 +2,7 @@
 
 #include "FloatDot.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
-#endif
 
 namespace torvel
 {
@@ -15,7 +13,6 @@ namespace torvel
 // magnitude among them is the same whatever order track() found it in:
 // max is exact. A NaN never wins a max in track(), so NaN lanes become 0
 // here. Returns the four lanes' candidates for the peak.
-#if defined(__SSE2__)
 namespace
 {
 inline __m128 trackedCandidates (__m128 a, __m128 b, __m128 c, __m128 lanes) noexcept
@@ -41,7 +38,6 @@ inline float largestLane (__m128 v) noexcept
     return _mm_cvtss_f32 (v);
 }
 } // namespace
-#endif
 
 void StereoPeakEstimator::prepare (double sampleRate) noexcept
 {
@@ -58,12 +54,12 @@ void StereoPeakEstimator::prepare (double sampleRate) noexcept
     for (int lane = 0; lane < 4; ++lane)
         pointLanes[(size_t) lane] = lane < kernels.factor ? 0xffffffffu : 0u;
 
+    // The AVX2 routine pairs the half-band filter of both channels; above
+    // the rates that use it, the baseline routine serves either target.
     chosenTarget = cpuDispatch::chosen();
     estimateStereo = &StereoPeakEstimator::estimateBaseline;
-#if defined(__x86_64__)
-    if (chosenTarget == cpuDispatch::Target::avx2Fma)
+    if (chosenTarget == cpuDispatch::Target::avx2Fma && kernels.isHalfBand())
         estimateStereo = &StereoPeakEstimator::estimateAvx2;
-#endif
 }
 
 void StereoPeakEstimator::reset() noexcept
@@ -83,7 +79,9 @@ void StereoPeakEstimator::rebuildWindow() noexcept
 {
     for (auto& channel : channels)
         channel.rebuildWindow();
-    refreshPairedHistory();
+    // Only the AVX2 routine reads the paired copy.
+    if (estimateStereo == &StereoPeakEstimator::estimateAvx2)
+        refreshPairedHistory();
 }
 
 // The plain path appends to the channels' histories only; the paired copy
@@ -137,20 +135,14 @@ void StereoPeakEstimator::interpolateAndTrack (PeakInterpolator& channel, float&
     float seq[8] = { channel.y2, channel.y1, w[windowLength / 2 - 1] };
     floatDot::dotFour<windowLength> (channel.fractionKernels.data(), w, seq + 3);
 
-#if defined(__SSE2__)
     const __m128 lanes = _mm_loadu_ps (reinterpret_cast<const float*> (pointLanes.data()));
     const __m128 candidates = trackedCandidates (_mm_loadu_ps (seq), _mm_loadu_ps (seq + 1), _mm_loadu_ps (seq + 2), lanes);
     peak = std::max (peak, largestLane (candidates));
 
     channel.y2 = seq[channel.factor];
     channel.y1 = seq[channel.factor + 1];
-#else
-    for (int p = 0; p < channel.factor; ++p)
-        channel.track (seq[p + 2], peak);
-#endif
 }
 
-#if defined(__x86_64__)
 namespace
 {
 // Four-float halves of the left (low) and right (high) channel as one
@@ -174,8 +166,6 @@ TORVEL_AVX2_FMA StereoPeakEstimator::Peaks StereoPeakEstimator::estimateAvx2 (fl
 {
     auto& l = channels[0];
     auto& r = channels[1];
-    if (! l.halfBand)
-        return estimateBaseline (left, right);
 
     // Both histories are always written together, so they share a position.
     const int position = l.historyPos;
@@ -282,5 +272,4 @@ TORVEL_AVX2_FMA void StereoPeakEstimator::pushStereoAvx2 (float left, float righ
     r.y2 = seqRight[r.factor];
     r.y1 = seqRight[r.factor + 1];
 }
-#endif
 } // namespace torvel

@@ -66,10 +66,8 @@ private:
     void pushStreamValue (PeakInterpolator& channel, float x, float& peak) const noexcept;
     void interpolateAndTrack (PeakInterpolator& channel, float& peak) const noexcept;
 
-#if defined(__x86_64__)
     Peaks estimateAvx2 (float left, float right) noexcept;
     void pushStereoAvx2 (float left, float right, Peaks& peaks) noexcept;
-#endif
 
     std::array<PeakInterpolator, 2> channels;
     Peaks (StereoPeakEstimator::*estimateStereo) (float, float) noexcept = &StereoPeakEstimator::estimateBaseline;
