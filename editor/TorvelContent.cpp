@@ -3,8 +3,13 @@
 #include "CurrentTheme.h"
 #include "EditorFonts.h"
 #include "EditorLayout.h"
+#include "EmblemDrawable.h"
+#include "ExpandTexts.h"
 #include "SettingsStore.h"
 #include "ThemePalette.h"
+#include "ThemeRecolour.h"
+
+#include <cmath>
 
 namespace torvel
 {
@@ -34,6 +39,9 @@ TorvelContent::TorvelContent (TorvelAudioProcessor& owner)
       wideStrip (owner),
       visor (owner)
 {
+    // The colours set on components below are this theme's: the snapshot
+    // is what a later theme change recognises them by.
+    paletteSnapshot = ThemePalette::snapshot();
     themeSerialSeen = ThemePalette::getSerial();
 
     setLookAndFeel (&lnf);
@@ -109,9 +117,11 @@ TorvelContent::TorvelContent (TorvelAudioProcessor& owner)
 
     setTopBarTooltips();
 
+    emblemDrawable = createEmblemDrawable();
     addAndMakeVisible (titleButton);
     addAndMakeVisible (expandArrowButton);
     addAndMakeVisible (expandBarButton);
+    setupClicks();
 
     // Added after the compact controls: the scope panel and the LED column
     // must lie above the wide strip where they overlap it.
@@ -128,6 +138,13 @@ TorvelContent::TorvelContent (TorvelAudioProcessor& owner)
     setTooltipsEnabled (SettingsStore::tipsEnabled());
 
     expanded = getStoredExpanded();
+    updateExpandButtons();
+
+    // The buttons whose faces follow state read right from the start, not
+    // blank until the first tick.
+    updateStateTexts();
+    updateBarTexts();
+
     const auto base = baseSizeFor (expanded);
     setSize (base.width, base.height);
 
@@ -216,6 +233,27 @@ void TorvelContent::setupCompKnob()
     slider.setColour (juce::Slider::rotarySliderFillColourId, ThemePalette::acento);
     slider.setRepaintsOnMouseActivity (true);
     slider.setDoubleClickReturnValue (true, 0.0);
+
+    // One user action (a drag, a double-click, an Alt-click) is one gesture
+    // on the four parameters, however many values it passes; a change that
+    // comes without a drag around it is wrapped in a gesture of its own.
+    slider.onDragStart = [this] {
+        compDragging = true;
+        processor.beginCompMacroGesture();
+    };
+    slider.onDragEnd = [this] {
+        processor.endCompMacroGesture();
+        compDragging = false;
+    };
+    slider.onValueChange = [this] {
+        if (! compDragging)
+            processor.beginCompMacroGesture();
+
+        processor.applyCompMacro ((float) compKnob.slider.getValue());
+
+        if (! compDragging)
+            processor.endCompMacroGesture();
+    };
     slider.setTooltip (makeLangText (
         "Compresor en una perilla: baja el umbral (0 a −20 dB) y sube el ratio (1,5:1 a 4:1) a la vez, con compensación de nivel automática. En la tira grande se ajusta cada mando.",
         "One-knob compressor: lowers the threshold (0 to −20 dB) and raises the ratio (1.5:1 to 4:1) together, with automatic makeup gain. The large strip has every control."));
@@ -230,8 +268,37 @@ void TorvelContent::setupTopBar()
     slotAButton.setColour (juce::TextButton::textColourOffId, ThemePalette::rotulos);
     slotBButton.setColour (juce::TextButton::textColourOffId, ThemePalette::rotulos);
 
+    undoButton.onClick = [this] { processor.undoRedo (false); };
+    redoButton.onClick = [this] { processor.undoRedo (true); };
+    slotAButton.onClick = [this] { processor.selectSlot (0); };
+    slotBButton.onClick = [this] { processor.selectSlot (1); };
+    copySlotButton.onClick = [this] { processor.copyToOtherSlot(); };
+
+    // The language is per user: painted texts change at the repaint, the
+    // button's own text and the tooltips at the next tick and tip.
+    langButton.onClick = [this] {
+        SettingsStore::setEnglish (! SettingsStore::isEnglish());
+        repaint();
+    };
+
     tipsButton.setClickingTogglesState (true);
     tipsButton.setToggleState (SettingsStore::tipsEnabled(), juce::dontSendNotification);
+    // The click has already flipped the toggle: the flag is per user, the
+    // tooltip window this editor's own.
+    tipsButton.onClick = [this] {
+        const bool enabled = tipsButton.getToggleState();
+        SettingsStore::setTipsEnabled (enabled);
+        setTooltipsEnabled (enabled);
+    };
+}
+
+void TorvelContent::setupClicks()
+{
+    // The presets button will open the presets menu and the title plate the
+    // theme menu; until those menus exist their clicks are left unset.
+
+    expandArrowButton.onClick = [this] { setExpanded (! expanded); };
+    expandBarButton.onClick = [this] { setExpanded (! expanded); };
 }
 
 void TorvelContent::setTopBarTooltips()
@@ -264,6 +331,8 @@ void TorvelContent::setExpanded (bool shouldBeExpanded)
         return;
 
     expanded = shouldBeExpanded;
+    updateExpandButtons();
+
     const auto base = baseSizeFor (expanded);
     setSize (base.width, base.height);
 
@@ -286,7 +355,196 @@ void TorvelContent::setTooltipsEnabled (bool enabled)
     }
 }
 
+void TorvelContent::updateExpandButtons()
+{
+    // Only the compact view hides settings; the expanded one shows them all.
+    const auto hidden = expanded ? std::vector<juce::String>() : getHiddenActiveSections (processor.makeStripParams());
+
+    for (auto* button : { &expandArrowButton, &expandBarButton })
+    {
+        button->expandArrow = ! expanded;
+        button->activityDot = ! hidden.empty();
+    }
+
+    expandBarButton.caption = getExpandCaption (expanded, SettingsStore::isEnglish());
+    expandTooltip = makeExpandTooltip (expanded, hidden);
+
+    // Setting a tooltip that is showing restarts it: only when it changed.
+    if (expandArrowButton.getTooltip() != expandTooltip)
+    {
+        expandArrowButton.setTooltip (expandTooltip);
+        expandBarButton.setTooltip (expandTooltip);
+    }
+
+    expandArrowButton.repaint();
+    expandBarButton.repaint();
+}
+
+//==============================================================================
+void TorvelContent::mouseDown (const juce::MouseEvent&)
+{
+    // The processor's step call writes pending parameter changes into the
+    // tree first: the tree takes them on a timer, and a change it had not
+    // taken yet would otherwise land in the new step.
+    processor.beginUndoStep();
+}
+
+bool TorvelContent::keyPressed (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    if (! modifiers.isCtrlDown())
+        return false;
+
+    // X11 reports Ctrl+Z as 'z'. Other modifiers are not looked at, so
+    // Ctrl+Alt+Z undoes like Ctrl+Z.
+    const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+
+    bool redo = false;
+    if (code == 'Z')
+        redo = modifiers.isShiftDown();
+    else if (code == 'Y')
+        redo = true;
+    else
+        return false;
+
+    processor.undoRedo (redo);
+    return true;
+}
+
+//==============================================================================
 void TorvelContent::timerCallback()
 {
+    if (ThemePalette::getSerial() != themeSerialSeen)
+        refreshTheme();
+
+    takeMeterBlock();
+
+    eqCurve.updateCurve (eqSettingsOf (processor.makeStripParams()), processor.getSampleRate());
+
+    const auto summary = getCompSummaryText();
+    if (summary != lastCompSummary)
+    {
+        lastCompSummary = summary;
+        repaint (compArea);
+    }
+
+    followCompressor();
+    updateStateTexts();
+    followStoredView();
+    updateBarTexts();
+}
+
+void TorvelContent::takeMeterBlock()
+{
+    // Only a new block has new figures: without one the meters stand still
+    // rather than decay, and the slots are left to the blocks to come.
+    auto& slots = processor.engine.meters;
+    const auto count = (int) slots.blockCount.load (std::memory_order_acquire);
+    if (count == lastMeterBlock)
+        return;
+
+    lastMeterBlock = count;
+
+    MeterReading reading;
+    reading.inputPeakLeft = slots.inputPeakLeft.exchange (0.0f);
+    reading.inputPeakRight = slots.inputPeakRight.exchange (0.0f);
+    reading.outputPeakLeft = slots.outputPeakLeft.exchange (0.0f);
+    reading.outputPeakRight = slots.outputPeakRight.exchange (0.0f);
+    reading.compReductionDb = slots.compReductionDb.exchange (0.0f);
+    const auto gateReductionDb = slots.gateReductionDb.exchange (0.0f);
+    // The editor shows no limiter figure; taking it only starts a new interval.
+    slots.limiterReductionDb.exchange (0.0f);
+
+    if (expanded)
+    {
+        visor.update (reading, gateReductionDb);
+        ledColumn.setReadings (gateReductionDb, reading.compReductionDb);
+    }
+    else
+    {
+        meters.update (reading);
+    }
+
+    if (std::abs (reading.compReductionDb - lastCompGr) > 0.05f)
+    {
+        lastCompGr = reading.compReductionDb;
+        repaint (compArea);
+    }
+}
+
+void TorvelContent::followCompressor()
+{
+    // The knob shows the threshold the macro would have set (-20 dB per
+    // turn), fully up at -20 dB or lower, and 0 while the compressor is off.
+    // A drag in progress is the user's: the knob is left alone.
+    if (compDragging)
+        return;
+
+    auto raw = [this] (const char* id) { return (double) processor.apvts.getRawParameterValue (id)->load(); };
+    const double target = raw ("comp_on") > 0.5 ? juce::jlimit (0.0, 1.0, -raw ("comp_thresh") / 20.0) : 0.0;
+
+    auto& slider = compKnob.slider;
+    if (std::abs (slider.getValue() - target) > 0.0001)
+        slider.setValue (target, juce::dontSendNotification);
+}
+
+void TorvelContent::updateStateTexts()
+{
+    for (auto* shape : { &lowShapeButton, &highShapeButton })
+        shape->setButtonText (shape->getToggleState() ? "BELL" : "SHELF");
+
+    // Safety off is a warning in every theme: the fixed alert colour.
+    const bool safe = safetyButton.getToggleState();
+    safetyButton.setButtonText (safe ? "SAFETY" : "SAFETY OFF");
+    safetyButton.setColour (juce::TextButton::textColourOffId, safe ? ThemePalette::rotulos : ThemePalette::alertRed);
+
+    const int slot = processor.currentSlot;
+    slotAButton.setColour (juce::TextButton::textColourOffId, slot == 0 ? ThemePalette::texto : ThemePalette::rotulos);
+    slotBButton.setColour (juce::TextButton::textColourOffId, slot == 1 ? ThemePalette::texto : ThemePalette::rotulos);
+    copySlotButton.setButtonText (slot == 0 ? "A > B" : "B > A");
+}
+
+void TorvelContent::followStoredView()
+{
+    // A host restore can flip the stored view while the editor is open.
+    const bool stored = getStoredExpanded();
+    if (stored != expanded)
+        setExpanded (stored);
+
+    // The tooltip lists the hidden settings in force, which any parameter
+    // change can alter.
+    updateExpandButtons();
+}
+
+void TorvelContent::updateBarTexts()
+{
+    undoButton.setEnabled (processor.undoManager.canUndo());
+    redoButton.setEnabled (processor.undoManager.canRedo());
+
+    langButton.setButtonText (SettingsStore::isEnglish() ? "EN" : "ES");
+
+    const auto name = processor.getPresetName();
+    const auto presetText = (name.isEmpty() ? juce::String ("Init") : name) + juce::String::fromUTF8 ("  \xe2\x96\xbe");
+    if (presetsButton.getButtonText() != presetText)
+        presetsButton.setButtonText (presetText);
+}
+
+//==============================================================================
+void TorvelContent::refreshTheme()
+{
+    const auto fresh = ThemePalette::snapshot();
+    recolourComponentTree (*this, paletteSnapshot, fresh);
+    paletteSnapshot = fresh;
+    themeSerialSeen = ThemePalette::getSerial();
+
+    lnf.applyPalette();
+
+    // The tooltip window has no parent, so the walk above never reaches it.
+    if (tooltipWindow != nullptr)
+        tooltipWindow->sendLookAndFeelChange();
+
+    // The emblem's cut-out shows the background colour.
+    emblemDrawable = createEmblemDrawable();
+    repaint();
 }
 } // namespace torvel

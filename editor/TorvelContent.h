@@ -43,8 +43,26 @@ public:
     explicit TorvelContent (TorvelAudioProcessor& owner);
     ~TorvelContent() override;
 
+    // Every press anywhere in the editor begins a new undo step, so each
+    // click or drag of a control undoes on its own.
+    void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    // Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo.
+    bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
+
+    // One poll of the processor: theme, meters, curves, the COMP knob and
+    // every button face that follows state. Runs every 33 ms; tests call it
+    // to run one tick.
+    void timerCallback() override;
+
+    // Carries the colours the content set on its components to the current
+    // theme and rebuilds what holds theme colours of its own.
+    void refreshTheme();
+
+    // The expand buttons' arrows, activity dot, caption and shared tooltip
+    // for the current view and settings.
+    void updateExpandButtons();
 
     // Shows the compact (false) or the expanded view, remembers the choice
     // in the processor's state and lets the editor resize for it.
@@ -107,8 +125,6 @@ public:
     std::vector<juce::uint32> paletteSnapshot;
 
 private:
-    void timerCallback() override;
-
     void setupKnob (KnobUnit& unit, const juce::String& parameterId, const juce::String& caption,
                     juce::Colour fillColour, const LangText& tooltip);
     void setupToggle (juce::TextButton& button, std::unique_ptr<ButtonAttachment>& attachment,
@@ -117,6 +133,14 @@ private:
     void setupEqCurve();
     void setupTopBar();
     void setTopBarTooltips();
+    void setupClicks();
+
+    // The steps of one tick.
+    void takeMeterBlock();
+    void followCompressor();
+    void updateStateTexts();
+    void followStoredView();
+    void updateBarTexts();
 
     static void layoutKnob (KnobUnit& unit, juce::Rectangle<int> area);
     void layoutCompact();

@@ -200,7 +200,9 @@ TEST_F (ContentControls, ButtonTextsAndColours)
     EXPECT_EQ (content.lowShapeButton.findColour (juce::TextButton::buttonOnColourId), ThemePalette::lowBandColour);
     EXPECT_EQ (content.highKnob.slider.findColour (juce::Slider::rotarySliderFillColourId), ThemePalette::highBandColour);
     EXPECT_EQ (content.hpfKnob.label.findColour (juce::Label::textColourId), ThemePalette::rotulos);
-    EXPECT_EQ (content.slotAButton.findColour (juce::TextButton::textColourOffId), ThemePalette::rotulos);
+    // A is the current slot: it reads in the text colour, B in the labels' colour.
+    EXPECT_EQ (content.slotAButton.findColour (juce::TextButton::textColourOffId), ThemePalette::texto);
+    EXPECT_EQ (content.slotBButton.findColour (juce::TextButton::textColourOffId), ThemePalette::rotulos);
     EXPECT_EQ (content.presetsButton.findColour (juce::TextButton::textColourOffId), ThemePalette::texto);
 
     EXPECT_FALSE (content.slotAButton.getClickingTogglesState());
