@@ -1,6 +1,6 @@
 // The "editor-compact" and "editor-expanded" views: the plug-in's editor as
 // a host shows it, in either view, at the editor's own scale S (0.75 to 2),
-// with the parameters at their defaults.
+// with the parameters at their defaults and after one tick of its timer.
 
 #include "SnapshotView.h"
 
@@ -58,6 +58,9 @@ juce::Image renderEditor (float scale, bool expanded)
     processor.apvts.state.setProperty ("expanded", expanded, nullptr);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    if (auto* torvelEditor = dynamic_cast<TorvelAudioProcessorEditor*> (editor.get()))
+        torvelEditor->getContent().timerCallback();
+
     auto image = renderComponent (*editor, 1.0f);
     processor.editorBeingDeleted (editor.get());
     return image;
