@@ -32,6 +32,17 @@ void setupCaption (juce::Label& label, const juce::String& caption)
     label.setFont (boldFont (10.5f));
     label.setColour (juce::Label::textColourId, ThemePalette::rotulos);
 }
+
+// A menu drawn with the editor's look-and-feel is dismissed only at its next
+// check after its target went: until then it must fall back on the
+// framework's look-and-feel rather than keep one that is about to go.
+void releaseFromDesktopWindows (juce::LookAndFeel& lookAndFeel)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i); &window->getLookAndFeel() == &lookAndFeel)
+            window->setLookAndFeel (nullptr);
+}
 } // namespace
 
 TorvelContent::TorvelContent (TorvelAudioProcessor& owner)
@@ -156,7 +167,11 @@ TorvelContent::~TorvelContent()
     removeMouseListener (this);
     stopTimer();
     aboutBox.reset();
+    // The theme window before the theme editor it shows; neither calls back.
+    themeDialog.reset();
+    themeEditor.reset();
     tooltipWindow.reset();
+    releaseFromDesktopWindows (lnf);
     setLookAndFeel (nullptr);
 }
 
@@ -279,6 +294,9 @@ void TorvelContent::setupTopBar()
     langButton.onClick = [this] {
         SettingsStore::setEnglish (! SettingsStore::isEnglish());
         repaint();
+
+        if (themeEditor != nullptr)
+            themeEditor->refreshTexts();
     };
 
     tipsButton.setClickingTogglesState (true);

@@ -80,6 +80,22 @@ public:
     // The components that exist only in the compact view, in layout order.
     std::vector<juce::Component*> getCompactComponents();
 
+    // The theme menu under the title plate, shown asynchronously; returns at
+    // once.
+    void showThemeMenu();
+
+    // What a choice from the theme menu does; `files` are the theme files
+    // the menu offered, which the file items' ids index.
+    void handleThemeMenuResult (int id, const juce::Array<juce::File>& files);
+
+    // The theme menu's result callback: it acts on this content while it
+    // exists and does nothing once it is gone.
+    std::function<void (int)> makeThemeMenuCallback (const juce::Array<juce::File>& files);
+
+    // Opens the theme editor in its own window beside the editor, replacing
+    // one that is open; its live colours carry over.
+    void openThemeEditor();
+
     //==============================================================================
     std::function<void()> onScaleChange;
     TorvelAudioProcessor& processor;
@@ -119,6 +135,8 @@ public:
     float lastCompGr = 0.0f;
     juce::String lastCompSummary;
 
+    // The window shows the editor without owning it: declared after it, so
+    // it goes first.
     std::unique_ptr<ThemeEditor> themeEditor;
     std::unique_ptr<fam::VentanaTema> themeDialog;
     int themeSerialSeen = -1;

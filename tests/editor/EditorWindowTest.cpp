@@ -4,7 +4,9 @@
 
 #include "EditorFixture.h"
 #include "EditorTestHelpers.h"
+#include "CurrentTheme.h"
 #include "SettingsStore.h"
+#include "ThemePalette.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +64,68 @@ TEST_F (EditorWindow, ClosesWhileItsOwnWindowsAreOpen)
     content.aboutBox->enterModalState (true, nullptr, false);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox->isShowing(); }));
 
-    content.themeDialog = std::make_unique<fam::VentanaTema>();
-    content.themeDialog->setBounds (400, 50, 200, 200);
-    ASSERT_TRUE (showOnDesktop (*content.themeDialog));
+    content.openThemeEditor();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return content.themeDialog->isShowing(); }));
 
     editor.close();
     runMessageLoopUntil ([] { return false; }, 300);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST_F (EditorWindow, ClosesWhileTheThemeMenuIsOpen)
+{
+    applyFamilyTheme (1);
+    TorvelAudioProcessor processor;
+    OpenEditor editor (processor);
+    editor->setTopLeftPosition (50, 50);
+    ASSERT_TRUE (showOnDesktop (*editor));
+
+    editor.content().showThemeMenu();
+    ASSERT_TRUE (runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+
+    // The menu goes with its target, and its late callback finds no editor.
+    editor.close();
+    EXPECT_TRUE (runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    runMessageLoopUntil ([] { return false; }, 300);
+    EXPECT_EQ (currentThemeKey(), "familia:brisquel");
+    applyFactoryTheme();
+}
+
+TEST_F (EditorWindow, ClosesWhileTheThemePickerIsOpen)
+{
+    TorvelAudioProcessor processor;
+    OpenEditor editor (processor);
+    editor->setTopLeftPosition (50, 50);
+    ASSERT_TRUE (showOnDesktop (*editor));
+
+    auto& content = editor.content();
+    content.openThemeEditor();
+    content.themeEditor->openPicker (0);
+    auto& desktop = juce::Desktop::getInstance();
+    const auto findPicker = [&]() -> LivePicker* {
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
+                for (auto* child : box->getChildren())
+                    if (auto* picker = dynamic_cast<LivePicker*> (child))
+                        return picker;
+        return nullptr;
+    };
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return findPicker() != nullptr; }));
+
+    editor.close();
+
+    // The picker outlives the editor; its changes reach nothing.
+    if (auto* picker = findPicker())
+    {
+        const auto fondo = ThemePalette::fondo;
+        picker->setCurrentColour (juce::Colours::orange, juce::sendNotification);
+        runMessageLoopUntil ([] { return false; }, 300);
+        EXPECT_EQ (ThemePalette::fondo, fondo);
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (picker->getParentComponent()))
+            box->dismiss();
+    }
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return findPicker() == nullptr; }));
 }
 } // namespace
 } // namespace torvel::test

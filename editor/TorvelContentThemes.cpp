@@ -1,0 +1,86 @@
+// The content's theme calls: the theme menu and the theme editor's window.
+
+#include "TorvelContent.h"
+
+#include "BuiltInThemes.h"
+#include "CurrentTheme.h"
+#include "SettingsStore.h"
+#include "ThemeFiles.h"
+#include "ThemeMenu.h"
+
+namespace torvel
+{
+namespace
+{
+// Applies the theme a menu id names; false for ids that name no theme (0
+// when the menu was dismissed).
+bool chooseThemeFromMenu (int id, const juce::Array<juce::File>& files)
+{
+    using namespace ThemeMenuId;
+    const auto family = id - firstFamilyThemeItem;
+    const auto file = id - firstThemeFileItem;
+
+    if (id == factoryThemeItem)
+        applyFactoryTheme();
+    else if (juce::isPositiveAndBelow (family, numFamilyThemes))
+        applyFamilyTheme (family);
+    else if (juce::isPositiveAndBelow (file, juce::jmin (files.size(), maxThemeMenuFiles)))
+        applyThemeFile (files[file]); // a file gone or spoilt since the menu opened changes nothing
+    else
+        return false;
+
+    return true;
+}
+} // namespace
+
+void TorvelContent::showThemeMenu()
+{
+    const auto files = themeMenuFiles (listThemeFiles());
+    auto menu = buildThemeMenu (SettingsStore::isEnglish(), currentThemeKey(), files);
+
+    // In the theme's colours, like the rest of the editor.
+    menu.setLookAndFeel (&lnf);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&titleButton), makeThemeMenuCallback (files));
+}
+
+std::function<void (int)> TorvelContent::makeThemeMenuCallback (const juce::Array<juce::File>& files)
+{
+    // The menu can outlive the editor: closing the editor dismisses it, and
+    // its callback still runs.
+    return [safeThis = juce::Component::SafePointer<TorvelContent> (this), files] (int id) {
+        if (safeThis != nullptr)
+            safeThis->handleThemeMenuResult (id, files);
+    };
+}
+
+void TorvelContent::handleThemeMenuResult (int id, const juce::Array<juce::File>& files)
+{
+    if (id == ThemeMenuId::newThemeItem)
+        openThemeEditor();
+    else if (id == ThemeMenuId::openThemesFolderItem)
+        openThemesFolder();
+    else if (chooseThemeFromMenu (id, files))
+        refreshTheme(); // other editors follow through the theme counter on their next tick
+}
+
+void TorvelContent::openThemeEditor()
+{
+    // The window first: it shows the old editor without owning it.
+    themeDialog.reset();
+
+    // The palette still holds the old editor's live colours, so the new one
+    // starts from them.
+    themeEditor = std::make_unique<ThemeEditor>();
+    themeEditor->onChange = [this] { refreshTheme(); };
+    themeEditor->onClose = [this] {
+        themeDialog.reset();
+        themeEditor.reset();
+        refreshTheme();
+    };
+
+    themeDialog = std::make_unique<fam::VentanaTema> (*themeEditor, *this, [this] {
+        if (themeEditor != nullptr)
+            themeEditor->cancel();
+    }, 460, 320);
+}
+} // namespace torvel
