@@ -262,10 +262,15 @@ TEST_F (ThemeWindow, TheLanguageButtonRetitlesAnOpenThemeEditor)
     openFromMenu();
     ASSERT_EQ (content.themeEditor->saveButton.getButtonText(), "SAVE");
     const ScopedInterfaceLanguage restoredAfterwards (true);
+    const auto settingsFile = SettingsStore::getSettingsFile ("Torvel");
+    const auto settings = settingsText();
 
     content.langButton.onClick();
 
     EXPECT_EQ (content.themeEditor->saveButton.getButtonText(), "GUARDAR");
+
+    // The click stored the language: later tests start from the default again.
+    settingsFile.replaceWithText (settings);
 }
 } // namespace
 } // namespace torvel::test
