@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace torvel::test
 {
@@ -64,4 +65,30 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMil
 // focus and waits until this process counts as the foreground process
 // (JUCE gives tooltips only then). Returns whether all of that happened.
 bool showAsFocusedWindow (juce::Component& window);
+
+// Window tests: the top-level windows of this type on the desktop.
+template <typename WindowType>
+std::vector<WindowType*> findDesktopWindows()
+{
+    std::vector<WindowType*> found;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<WindowType*> (desktop.getComponent (i)))
+            found.push_back (window);
+    return found;
+}
+
+// The first component of this type inside `parent`, depth first, or null.
+template <typename ComponentType>
+ComponentType* findDescendant (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* match = dynamic_cast<ComponentType*> (child))
+            return match;
+        if (auto* match = findDescendant<ComponentType> (*child))
+            return match;
+    }
+    return nullptr;
+}
 } // namespace torvel::test

@@ -25,19 +25,26 @@ bool showOnDesktop (juce::Component& window)
 class EditorWindow : public ::testing::Test
 {
 protected:
-    void SetUp() override { previousTips = SettingsStore::tipsCache.exchange (1); }
-    void TearDown() override { SettingsStore::tipsCache = previousTips; }
+    void SetUp() override
+    {
+        editor->setTopLeftPosition (50, 50);
+        ASSERT_TRUE (showOnDesktop (*editor));
+    }
 
-    int previousTips = -1;
+    ~EditorWindow() override
+    {
+        editor.close();
+        SettingsStore::tipsCache = previousTips;
+    }
+
+    // Before the editor: it makes its tooltip window from the flag.
+    int previousTips = SettingsStore::tipsCache.exchange (1);
+    TorvelAudioProcessor processor;
+    OpenEditor editor { processor };
 };
 
 TEST_F (EditorWindow, ClosesWhileATooltipIsShowing)
 {
-    TorvelAudioProcessor processor;
-    OpenEditor editor (processor);
-    editor->setTopLeftPosition (50, 50);
-    ASSERT_TRUE (showOnDesktop (*editor));
-
     auto* tips = editor.content().tooltipWindow.get();
     ASSERT_NE (tips, nullptr);
     auto& knob = editor.content().hpfKnob.slider;
@@ -52,11 +59,6 @@ TEST_F (EditorWindow, ClosesWhileATooltipIsShowing)
 
 TEST_F (EditorWindow, ClosesWhileItsOwnWindowsAreOpen)
 {
-    TorvelAudioProcessor processor;
-    OpenEditor editor (processor);
-    editor->setTopLeftPosition (50, 50);
-    ASSERT_TRUE (showOnDesktop (*editor));
-
     auto& content = editor.content();
     content.aboutBox = std::make_unique<juce::AlertWindow> ("Torvel", "About", juce::MessageBoxIconType::NoIcon);
     content.aboutBox->addButton ("OK", 1);
@@ -75,17 +77,19 @@ TEST_F (EditorWindow, ClosesWhileItsOwnWindowsAreOpen)
 TEST_F (EditorWindow, ClosesWhileTheThemeMenuIsOpen)
 {
     applyFamilyTheme (1);
-    TorvelAudioProcessor processor;
-    OpenEditor editor (processor);
-    editor->setTopLeftPosition (50, 50);
-    ASSERT_TRUE (showOnDesktop (*editor));
-
     editor.content().showThemeMenu();
     ASSERT_TRUE (runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+    juce::Component::SafePointer<juce::Component> menu (juce::Component::getCurrentlyModalComponent());
 
-    // The menu goes with its target, and its late callback finds no editor.
     editor.close();
-    EXPECT_TRUE (runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+
+    // The framework notices the missing target only at the next mouse move;
+    // whatever the menu then reports finds no editor to act on.
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (&menu->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+    menu->repaint();
+    menu->exitModalState (200);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return menu == nullptr; }));
     runMessageLoopUntil ([] { return false; }, 300);
     EXPECT_EQ (currentThemeKey(), "familia:brisquel");
     applyFactoryTheme();
@@ -93,22 +97,12 @@ TEST_F (EditorWindow, ClosesWhileTheThemeMenuIsOpen)
 
 TEST_F (EditorWindow, ClosesWhileTheThemePickerIsOpen)
 {
-    TorvelAudioProcessor processor;
-    OpenEditor editor (processor);
-    editor->setTopLeftPosition (50, 50);
-    ASSERT_TRUE (showOnDesktop (*editor));
-
     auto& content = editor.content();
     content.openThemeEditor();
     content.themeEditor->openPicker (0);
-    auto& desktop = juce::Desktop::getInstance();
-    const auto findPicker = [&]() -> LivePicker* {
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
-                for (auto* child : box->getChildren())
-                    if (auto* picker = dynamic_cast<LivePicker*> (child))
-                        return picker;
-        return nullptr;
+    const auto findPicker = [] {
+        const auto boxes = findDesktopWindows<juce::CallOutBox>();
+        return boxes.empty() ? nullptr : findDescendant<LivePicker> (*boxes.front());
     };
     ASSERT_TRUE (runMessageLoopUntil ([&] { return findPicker() != nullptr; }));
 

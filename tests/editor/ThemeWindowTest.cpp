@@ -19,30 +19,6 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-template <typename WindowType>
-std::vector<WindowType*> desktopWindowsOfType()
-{
-    std::vector<WindowType*> found;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* window = dynamic_cast<WindowType*> (desktop.getComponent (i)))
-            found.push_back (window);
-    return found;
-}
-
-template <typename ChildType>
-ChildType* findChild (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* match = dynamic_cast<ChildType*> (child))
-            return match;
-        if (auto* match = findChild<ChildType> (*child))
-            return match;
-    }
-    return nullptr;
-}
-
 TEST (ThemeWindowPlacement, BesideTheEditorOnItsScreen)
 {
     const Rect screen (0, 0, 1920, 1040);
@@ -144,7 +120,7 @@ TEST_F (ThemeWindow, OpeningTwiceLeavesOneWindowWithTheLiveColours)
 
     openFromMenu();
 
-    EXPECT_EQ (desktopWindowsOfType<fam::VentanaTema>().size(), 1u);
+    EXPECT_EQ (findDesktopWindows<fam::VentanaTema>().size(), 1u);
     EXPECT_EQ (content.themeDialog->getContentComponent(), content.themeEditor.get());
     EXPECT_EQ (content.themeEditor->colours.colours[3], juce::Colour (0xff119955));
     EXPECT_EQ (content.themeEditor->swatches[3].colour, 0xff119955u);
@@ -168,7 +144,7 @@ TEST_F (ThemeWindow, TheCloseButtonCancels)
     EXPECT_EQ (ThemePalette::snapshot(), persisted);
     EXPECT_EQ (settingsText(), settings);
     EXPECT_TRUE (contentFollowsTheTheme());
-    EXPECT_TRUE (desktopWindowsOfType<fam::VentanaTema>().empty());
+    EXPECT_TRUE (findDesktopWindows<fam::VentanaTema>().empty());
 }
 
 TEST_F (ThemeWindow, SavingClosesTheWindow)
@@ -202,7 +178,7 @@ TEST_F (ThemeWindow, AFailedSaveShowsWhyInTheInterfaceLanguageAndChangesNothing)
     }));
     auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     EXPECT_EQ (box->getName(), "Tema");
-    auto* message = findChild<juce::Label> (*box);
+    auto* message = findDescendant<juce::Label> (*box);
     ASSERT_NE (message, nullptr);
     EXPECT_TRUE (message->getText().contains ("No se pudo guardar el tema.")) << message->getText();
     EXPECT_EQ (box->getNumButtons(), 1);
@@ -225,9 +201,9 @@ TEST_F (ThemeWindow, ThePickerEditsLiveFromACallOutBox)
     const auto serial = ThemePalette::getSerial();
     content.themeEditor->openPicker (1);
 
-    ASSERT_TRUE (runMessageLoopUntil ([] { return ! desktopWindowsOfType<juce::CallOutBox>().empty(); }));
-    auto* box = desktopWindowsOfType<juce::CallOutBox>().front();
-    auto* picker = findChild<LivePicker> (*box);
+    ASSERT_TRUE (runMessageLoopUntil ([] { return ! findDesktopWindows<juce::CallOutBox>().empty(); }));
+    auto* box = findDesktopWindows<juce::CallOutBox>().front();
+    auto* picker = findDescendant<LivePicker> (*box);
     ASSERT_NE (picker, nullptr);
     EXPECT_EQ (picker->getCurrentColour(), ThemePalette::panel);
     EXPECT_EQ (picker->getBounds().getWidth(), LivePicker::width);
@@ -240,7 +216,7 @@ TEST_F (ThemeWindow, ThePickerEditsLiveFromACallOutBox)
     EXPECT_TRUE (contentFollowsTheTheme());
 
     box->dismiss();
-    EXPECT_TRUE (runMessageLoopUntil ([] { return desktopWindowsOfType<juce::CallOutBox>().empty(); }));
+    EXPECT_TRUE (runMessageLoopUntil ([] { return findDesktopWindows<juce::CallOutBox>().empty(); }));
 }
 
 TEST_F (ThemeWindow, TheMenuShowsInTheThemesColoursAndItsChoiceArrives)
