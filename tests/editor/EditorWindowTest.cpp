@@ -68,10 +68,20 @@ TEST_F (EditorWindow, ClosesWhileItsOwnWindowsAreOpen)
 
     content.openThemeEditor();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return content.themeDialog->isShowing(); }));
+    content.themeEditor->setRoleColour (0, juce::Colour (0xff203040));
+    const auto serial = ThemePalette::getSerial();
+    const auto settings = SettingsStore::getSettingsFile ("Torvel").loadFileAsString();
 
     editor.close();
     runMessageLoopUntil ([] { return false; }, 300);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    // Neither saved nor cancelled: the live colours stay until an editor
+    // next opens.
+    EXPECT_EQ (ThemePalette::fondo, juce::Colour (0xff203040));
+    EXPECT_EQ (ThemePalette::getSerial(), serial);
+    EXPECT_EQ (SettingsStore::getSettingsFile ("Torvel").loadFileAsString(), settings);
+    loadSavedTheme();
 }
 
 TEST_F (EditorWindow, ClosesWhileTheThemeMenuIsOpen)

@@ -5,6 +5,7 @@
 #include "BuiltInThemes.h"
 #include "ThemeEditor.h"
 #include "ThemePalette.h"
+#include "TestFolders.h"
 #include "ThemeTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,19 @@ TEST_F (ThemeEditorCancel, BringsBackThePersistedThemeAndWritesNothing)
     EXPECT_EQ (ThemePalette::getSerial(), serial + 1);
     EXPECT_EQ (closes, 1);
     EXPECT_TRUE (themesFolder().findChildFiles (juce::File::findFiles, false, "*").isEmpty());
+}
+
+TEST_F (ThemeEditorCancel, TheFolderButtonMakesTheThemesFolderAndChangesNoTheme)
+{
+    // No file manager to start: only the folder is looked at.
+    const ScopedEnvironmentVariable noPrograms ("PATH", "");
+    ThemeEditor editor;
+    editor.setRoleColour (2, juce::Colours::blue);
+
+    editor.folderButton.onClick();
+
+    EXPECT_TRUE (themesFolder().isDirectory());
+    EXPECT_EQ (ThemePalette::placa, juce::Colours::blue);
 }
 
 TEST (ThemeEditorMessage, SaysInTheInterfaceLanguageThatTheThemeWasNotSaved)
