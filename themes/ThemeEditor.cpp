@@ -253,6 +253,13 @@ void ThemeEditor::refreshTexts()
     folderButton.setButtonText (chooseText ("CARPETA", "FOLDER"));
     saveButton.setColour (juce::TextButton::textColourOffId, ThemePalette::acento);
     nameEditor.applyColourToAllText (ThemePalette::texto, true);
+
+    // The name is written in the theme's text colour, so the box behind it
+    // takes the theme's plate colour, as the editor's own text boxes do: on
+    // the framework's dark box a light theme's dark text could not be read.
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, ThemePalette::placa);
+    nameEditor.setColour (juce::TextEditor::outlineColourId, ThemePalette::placa2);
+    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, ThemePalette::texto.withAlpha ((juce::uint8) 0x80));
     repaint();
 }
 

@@ -125,6 +125,23 @@ TEST_F (ThemeEditorLayout, PaintsOnlyThePanel)
     EXPECT_TRUE (pixelNear (image, editor.swatches[5].getBounds().getCentre(), ThemePalette::texto));
 }
 
+TEST_F (ThemeEditorLayout, TheNameReadsOnItsBoxInALightTheme)
+{
+    applyFamilyTheme (5);
+    ThemeEditor editor;
+    editor.setSize (460, 320);
+    const auto image = paintComponent (editor);
+    const auto box = editor.nameEditor.getBounds();
+
+    // Right of the text, inside the outline: the box's own colour.
+    EXPECT_TRUE (pixelNear (image, { box.getRight() - 6, box.getCentreY() }, ThemePalette::placa));
+    EXPECT_EQ (editor.nameEditor.findColour (juce::TextEditor::textColourId), ThemePalette::texto);
+
+    // A live edit of the plates reaches the box.
+    editor.setRoleColour (2, juce::Colour (0xffc0d0e0));
+    EXPECT_TRUE (pixelNear (paintComponent (editor), { box.getRight() - 6, box.getCentreY() }, juce::Colour (0xffc0d0e0)));
+}
+
 //==============================================================================
 using ThemeEditorStart = ThemeTest;
 
