@@ -56,15 +56,193 @@ bool withinTwoPercent (float value, double target)
 }
 } // namespace
 
+// Knob positions are centres with a radius, toggle positions top-left
+// corners with a width; the two rows keep their geometry in the strip's row
+// tables and take only their tooltip from here.
+struct WideStrip::PageControl
+{
+    enum Kind
+    {
+        plainKnob,
+        bigKnob,
+        toggle,
+        hitShapeRow,
+        focusRow
+    };
+
+    Kind kind;
+    const char* parameterId;
+    const char* text;           // caption or button text, UTF-8
+    const juce::Colour* colour; // a palette role, read when the control is built
+    int x, y, size;
+    const char* minText;        // texts at the ends of a big knob's arc in place
+    const char* maxText;        // of the range's own ends, or nullptr
+    const char* spanishTooltip;
+    const char* englishTooltip;
+};
+
+namespace
+{
+using enum WideStrip::PageControl::Kind;
+
+// The page in the order its controls are built, which is also their order
+// as children. A big knob's range-end texts are the range's own ends except
+// where those mislead: the ratio's end, 100:1, is what its value text calls
+// infinite; fully left switches a filter off; and the low-pass travels down
+// from 12 kHz to 3 kHz, so its range object's end is not the knob's.
+const WideStrip::PageControl pageControls[] = {
+    { toggle, "console", "ON", &ThemePalette::consoleColour, 98, 8, 40, nullptr, nullptr,
+      "Emulación de consola: satura como una consola después del EQ y la dinámica (armónicos impares) y suma un bus muy leve. Apagado, Torvel es transparente.",
+      "Console emulation: saturates like a console after the EQ and dynamics (odd harmonics) and adds a very light bus. Off, Torvel is transparent." },
+    { plainKnob, "drive", "DRIVE", &ThemePalette::consoleColour, 200, 17, 10, nullptr, nullptr,
+      "Cuánto satura CONSOLE: 0 dB casi limpio, 12 dB sutil, 36 dB muy saturado. Compensa el nivel: cambia el color, no el volumen.",
+      "How much CONSOLE saturates: 0 dB almost clean, 12 dB subtle, 36 dB heavily saturated. Level is compensated: changes the colour, not the volume." },
+    { toggle, "mono", "MONO", &ThemePalette::texto, 222, 8, 46, nullptr, nullptr,
+      "Procesa solo el canal izquierdo y lo saca por los dos.",
+      "Processes only the left channel and sends it to both outputs." },
+    { toggle, "gate_on", "ON", &ThemePalette::gateColour, 162, 48, 40, nullptr, nullptr,
+      "Enciende el gate / expansor.",
+      "Turns the gate / expander on." },
+    { toggle, "gate_fast", "FAST", &ThemePalette::gateColour, 208, 48, 48, nullptr, nullptr,
+      "Ataque rápido del gate (0,1 ms): abre al instante, para baterías.",
+      "Fast gate attack (0.1 ms): opens instantly, for drums." },
+    { bigKnob, "gate_thresh", "THRESHOLD", &ThemePalette::gateColour, 56, 112, 20, nullptr, nullptr,
+      "Umbral del gate en dBFS: por debajo, la señal baja lo que diga RANGE.",
+      "Gate threshold in dBFS: below it, the signal drops by RANGE." },
+    { bigKnob, "gate_range", "RANGE", &ThemePalette::gateColour, 128, 112, 20, nullptr, nullptr,
+      "Cuánto baja la señal con el gate cerrado (dB reales).",
+      "How much the signal drops with the gate closed (real dB)." },
+    { bigKnob, "gate_release", "RELEASE", &ThemePalette::gateColour, 200, 112, 20, nullptr, nullptr,
+      "Lo que tarda el gate en cerrar.",
+      "How long the gate takes to close." },
+    { plainKnob, "gate_hyst", "HYST", &ThemePalette::gateColour, 254, 106, 10, nullptr, nullptr,
+      "Histéresis: el gate cierra estos dB por debajo del umbral, para que no tartamudee.",
+      "Hysteresis: the gate closes this many dB below the threshold, so it does not chatter." },
+    { bigKnob, "comp_ratio", "RATIO", &ThemePalette::acento, 56, 230, 20, nullptr, "\xe2\x88\x9e",
+      "Ratio de compresión.",
+      "Compression ratio." },
+    { bigKnob, "comp_thresh", "THRESHOLD", &ThemePalette::acento, 128, 230, 20, nullptr, nullptr,
+      "Umbral del compresor en dBFS.",
+      "Compressor threshold in dBFS." },
+    { bigKnob, "comp_release", "RELEASE", &ThemePalette::acento, 200, 230, 20, nullptr, nullptr,
+      "Liberación del compresor (con AUTO, depende del programa).",
+      "Compressor release (with AUTO, program dependent)." },
+    { plainKnob, "comp_hpsc", "HPSC", &ThemePalette::acento, 38, 288, 9, nullptr, nullptr,
+      "Paso alto en el sidechain: los graves no hacen comprimir.",
+      "High-pass in the sidechain: lows do not trigger compression." },
+    { plainKnob, "comp_link", "LINK", &ThemePalette::acento, 82, 288, 9, nullptr, nullptr,
+      "Enlace estéreo: 100 % los dos canales comprimen igual.",
+      "Stereo link: at 100 % both channels compress the same." },
+    { plainKnob, "comp_mix", "MIX", &ThemePalette::acento, 126, 288, 9, nullptr, nullptr,
+      "Mezcla con la señal sin comprimir (compresión en paralelo).",
+      "Blend with the uncompressed signal (parallel compression)." },
+    { toggle, "comp_on", "ON", &ThemePalette::acento, 162, 178, 40, nullptr, nullptr,
+      "Enciende el compresor.",
+      "Turns the compressor on." },
+    { toggle, "comp_slow", "SLOW", &ThemePalette::acento, 208, 178, 48, nullptr, nullptr,
+      "Ataque lento: deja pasar más el golpe.",
+      "Slow attack: lets more of the hit through." },
+    { toggle, "comp_auto", "AUTO", &ThemePalette::acento, 18, 320, 54, nullptr, nullptr,
+      "Liberación automática, según el programa.",
+      "Automatic, program-dependent release." },
+    { toggle, "comp_channel", "CHANNEL", &ThemePalette::acento, 78, 320, 64, nullptr, nullptr,
+      "Compresor feed-forward (para grabar); apagado, feedback como la consola.",
+      "Feed-forward compressor (for tracking); off, feedback like the console." },
+    { toggle, "sc_int", "SC INT", &ThemePalette::acento, 148, 320, 56, nullptr, nullptr,
+      "El EQ pasa al sidechain del compresor: comprime según el EQ sin cambiar el sonido (de-esser).",
+      "The EQ moves to the compressor sidechain: compresses by the EQ without changing the tone (de-esser)." },
+    { toggle, "comp_makeup", "MAKEUP", &ThemePalette::acento, 210, 320, 60, nullptr, nullptr,
+      "Compensación de nivel automática.",
+      "Automatic makeup gain." },
+    { hitShapeRow, "tr_shape", nullptr, &ThemePalette::acento, 0, 0, 0, nullptr, nullptr,
+      "Forma del golpe: SHARP inmediata, NATURAL rápida y limpia, ROUND más redonda.",
+      "Hit shape: SHARP instant, NATURAL fast and clean, ROUND rounder." },
+    { focusRow, "tr_det_hp", nullptr, &ThemePalette::acento, 0, 0, 0, nullptr, nullptr,
+      "Qué escucha el detector de transitorios: todo, graves (bombo), medios (caja) o agudos (clic, charles).",
+      "What the transient detector listens to: everything, lows (kick), mids (snare) or highs (click, hi-hats)." },
+    { plainKnob, "tr_attack", "ATTACK", &ThemePalette::acento, 204, 396, 17, nullptr, nullptr,
+      "Transitorios: positivo realza el golpe, negativo lo suaviza.",
+      "Transients: positive emphasises the hit, negative softens it." },
+    { plainKnob, "tr_sustain", "SUSTAIN", &ThemePalette::acento, 250, 396, 17, nullptr, nullptr,
+      "Transitorios: positivo alarga la cola, negativo la acorta.",
+      "Transients: positive lengthens the tail, negative shortens it." },
+    { bigKnob, "input", "INPUT", &ThemePalette::texto, 356, 614, 20, nullptr, nullptr,
+      "Ganancia de entrada.",
+      "Input gain." },
+    { bigKnob, "output", "OUTPUT", &ThemePalette::texto, 478, 614, 20, nullptr, nullptr,
+      "Ganancia de salida.",
+      "Output gain." },
+    { toggle, "polarity", "\xc3\x98", &ThemePalette::texto, 404, 600, 26, nullptr, nullptr,
+      "Invierte la polaridad (180°).",
+      "Inverts polarity (180°)." },
+    { bigKnob, "hpf", "HPF", &ThemePalette::secundario, 356, 50, 20, "OFF", "350",
+      "Paso alto (18 dB/oct): a la izquierda del todo, OFF.",
+      "High-pass (18 dB/oct): fully left is OFF." },
+    { bigKnob, "lpf", "LPF", &ThemePalette::secundario, 476, 50, 20, "OFF", "3k",
+      "Paso bajo (12 dB/oct): a la izquierda del todo, OFF.",
+      "Low-pass (12 dB/oct): fully left is OFF." },
+    { bigKnob, "hf_gain", "GAIN", &ThemePalette::highBandColour, 336, 156, 20, nullptr, nullptr,
+      "Ganancia de HF (agudos).",
+      "HF gain (highs)." },
+    { bigKnob, "hf_freq", "FREQ", &ThemePalette::highBandColour, 417, 156, 20, nullptr, nullptr,
+      "Frecuencia de HF.",
+      "HF frequency." },
+    { toggle, "hf_bell", "BELL", &ThemePalette::highBandColour, 476, 147, 44, nullptr, nullptr,
+      "HF en campana en vez de shelf.",
+      "HF as a bell instead of a shelf." },
+    { bigKnob, "hmf_gain", "GAIN", &ThemePalette::secundario, 336, 262, 20, nullptr, nullptr,
+      "Ganancia de HMF (medios altos).",
+      "HMF gain (high mids)." },
+    { bigKnob, "hmf_freq", "FREQ", &ThemePalette::secundario, 417, 262, 20, nullptr, nullptr,
+      "Frecuencia de HMF.",
+      "HMF frequency." },
+    { bigKnob, "hmf_q", "Q", &ThemePalette::secundario, 498, 262, 20, nullptr, nullptr,
+      "Anchura de HMF (Q proporcional: se estrecha al subir la ganancia).",
+      "HMF width (proportional Q: narrows as gain rises)." },
+    { toggle, "hmf_mul3", "x3", &ThemePalette::secundario, 342, 220, 28, nullptr, nullptr,
+      "Multiplica por 3 la frecuencia de HMF (hasta ~21 kHz).",
+      "Multiplies the HMF frequency by 3 (up to ~21 kHz)." },
+    { toggle, "eq_on", "EQ ON", &ThemePalette::secundario, 432, 325, 50, nullptr, nullptr,
+      "Enciende el EQ y los filtros.",
+      "Turns the EQ and filters on." },
+    { toggle, "dyn_before_eq", "C>EQ", &ThemePalette::secundario, 488, 325, 50, nullptr, nullptr,
+      "Pone la dinámica antes del EQ.",
+      "Puts the dynamics before the EQ." },
+    { bigKnob, "lmf_gain", "GAIN", &ThemePalette::lowMidBandColour, 336, 404, 20, nullptr, nullptr,
+      "Ganancia de LMF (medios graves).",
+      "LMF gain (low mids)." },
+    { bigKnob, "lmf_freq", "FREQ", &ThemePalette::lowMidBandColour, 417, 404, 20, nullptr, nullptr,
+      "Frecuencia de LMF.",
+      "LMF frequency." },
+    { bigKnob, "lmf_q", "Q", &ThemePalette::lowMidBandColour, 498, 404, 20, nullptr, nullptr,
+      "Anchura de LMF (Q proporcional).",
+      "LMF width (proportional Q)." },
+    { toggle, "lmf_div3", "/3", &ThemePalette::lowMidBandColour, 342, 362, 28, nullptr, nullptr,
+      "Divide por 3 la frecuencia de LMF (medios graves).",
+      "Divides the LMF frequency by 3 (low mids)." },
+    { bigKnob, "lf_gain", "GAIN", &ThemePalette::lowBandColour, 336, 510, 20, nullptr, nullptr,
+      "Ganancia de LF (graves).",
+      "LF gain (lows)." },
+    { bigKnob, "lf_freq", "FREQ", &ThemePalette::lowBandColour, 417, 510, 20, nullptr, nullptr,
+      "Frecuencia de LF.",
+      "LF frequency." },
+    { toggle, "lf_bell", "BELL", &ThemePalette::lowBandColour, 476, 501, 44, nullptr, nullptr,
+      "LF en campana en vez de shelf.",
+      "LF as a bell instead of a shelf." },
+};
+} // namespace
+
 WideStrip::WideStrip (TorvelAudioProcessor& owner) : processor (owner)
 {
     // Its own size from the start; the content places it.
     setSize (560, 668);
-    addConsoleAndGate();
-    addCompressor();
-    addTransients();
-    addMasterAndFilters();
-    addEqBands();
+    for (const auto& control : pageControls)
+        addPageControl (control);
+
+    // The console panel is one low row: DRIVE's caption goes left of its knob.
+    auto& drive = *findKnob ("drive");
+    drive.label.setJustificationType (juce::Justification::centredRight);
+    drive.label.setBounds (146, 11, 38, 12);
 }
 
 WideStrip::~WideStrip()
@@ -134,26 +312,6 @@ void WideStrip::addButton (juce::TextButton& button, std::unique_ptr<ButtonAttac
     attachment = std::make_unique<ButtonAttachment> (processor.apvts, parameterId, button);
 }
 
-KnobUnit& WideStrip::placeKnob (const char* parameterId, const juce::String& caption, juce::Colour colour,
-                               int x, int y, int radius, bool big, const juce::String& tooltip)
-{
-    const int index = indexOf (knobParameterIds, parameterId);
-    jassert (index >= 0);
-    auto& unit = knobs[(size_t) index];
-    addKnob (unit, parameterId, caption, colour, x, y, radius, big, tooltip);
-    return unit;
-}
-
-juce::TextButton& WideStrip::placeToggle (const char* parameterId, const juce::String& text, juce::Colour colour,
-                                          int x, int y, int width, const juce::String& tooltip)
-{
-    const int index = indexOf (buttonParameterIds, parameterId);
-    jassert (index >= 0);
-    auto& button = buttons[(size_t) index];
-    addButton (button, buttonAttachments[(size_t) index], parameterId, text, colour, x, y, width, tooltip);
-    return button;
-}
-
 void WideStrip::addRowButton (juce::TextButton& button, const char* text, juce::Rectangle<int> bounds,
                               const juce::String& tooltip)
 {
@@ -168,172 +326,61 @@ void WideStrip::addRowButton (juce::TextButton& button, const char* text, juce::
 }
 
 //==============================================================================
-void WideStrip::addConsoleAndGate()
+void WideStrip::addPageControl (const PageControl& control)
 {
-    placeToggle ("console", "ON", ThemePalette::consoleColour, 98, 8, 40,
-               makeLangText ("Emulación de consola: satura como una consola después del EQ y la dinámica (armónicos impares) y suma un bus muy leve. Apagado, Torvel es transparente.",
-                             "Console emulation: saturates like a console after the EQ and dynamics (odd harmonics) and adds a very light bus. Off, Torvel is transparent."));
-    auto& drive = placeKnob ("drive", "DRIVE", ThemePalette::consoleColour, 200, 17, 10, false,
-             makeLangText ("Cuánto satura CONSOLE: 0 dB casi limpio, 12 dB sutil, 36 dB muy saturado. Compensa el nivel: cambia el color, no el volumen.",
-                           "How much CONSOLE saturates: 0 dB almost clean, 12 dB subtle, 36 dB heavily saturated. Level is compensated: changes the colour, not the volume."));
-    // The console panel is one low row: DRIVE's caption goes left of its knob.
-    drive.label.setJustificationType (juce::Justification::centredRight);
-    drive.label.setBounds (146, 11, 38, 12);
-    placeToggle ("mono", "MONO", ThemePalette::texto, 222, 8, 46,
-               makeLangText ("Procesa solo el canal izquierdo y lo saca por los dos.",
-                             "Processes only the left channel and sends it to both outputs."));
+    const auto text = juce::String::fromUTF8 (control.text);
+    const auto tooltip = makeLangText (control.spanishTooltip, control.englishTooltip);
+    const char* id = control.parameterId;
 
-    placeToggle ("gate_on", "ON", ThemePalette::gateColour, 162, 48, 40,
-               makeLangText ("Enciende el gate / expansor.", "Turns the gate / expander on."));
-    placeToggle ("gate_fast", "FAST", ThemePalette::gateColour, 208, 48, 48,
-               makeLangText ("Ataque rápido del gate (0,1 ms): abre al instante, para baterías.",
-                             "Fast gate attack (0.1 ms): opens instantly, for drums."));
-    placeKnob ("gate_thresh", "THRESHOLD", ThemePalette::gateColour, 56, 112, 20, true,
-             makeLangText ("Umbral del gate en dBFS: por debajo, la señal baja lo que diga RANGE.",
-                           "Gate threshold in dBFS: below it, the signal drops by RANGE."));
-    placeKnob ("gate_range", "RANGE", ThemePalette::gateColour, 128, 112, 20, true,
-             makeLangText ("Cuánto baja la señal con el gate cerrado (dB reales).",
-                           "How much the signal drops with the gate closed (real dB)."));
-    placeKnob ("gate_release", "RELEASE", ThemePalette::gateColour, 200, 112, 20, true,
-             makeLangText ("Lo que tarda el gate en cerrar.", "How long the gate takes to close."));
-    placeKnob ("gate_hyst", "HYST", ThemePalette::gateColour, 254, 106, 10, false,
-             makeLangText ("Histéresis: el gate cierra estos dB por debajo del umbral, para que no tartamudee.",
-                           "Hysteresis: the gate closes this many dB below the threshold, so it does not chatter."));
+    switch (control.kind)
+    {
+        case plainKnob:
+        case bigKnob:
+        {
+            auto& unit = *findKnob (id);
+            addKnob (unit, id, text, *control.colour, control.x, control.y, control.size, control.kind == bigKnob, tooltip);
+            if (control.minText != nullptr)
+                unit.slider.getProperties().set (KnobProperties::minText, juce::String::fromUTF8 (control.minText));
+            if (control.maxText != nullptr)
+                unit.slider.getProperties().set (KnobProperties::maxText, juce::String::fromUTF8 (control.maxText));
+            break;
+        }
+        case toggle:
+        {
+            const auto index = (size_t) indexOf (buttonParameterIds, id);
+            addButton (buttons[index], buttonAttachments[index], id, text, *control.colour, control.x, control.y,
+                       control.size, tooltip);
+            break;
+        }
+        case hitShapeRow:
+            addHitShapeRow (tooltip);
+            break;
+        case focusRow:
+            addFocusRow (tooltip);
+            break;
+    }
 }
 
-void WideStrip::addCompressor()
+void WideStrip::addHitShapeRow (const juce::String& tooltip)
 {
-    auto& ratio = placeKnob ("comp_ratio", "RATIO", ThemePalette::acento, 56, 230, 20, true,
-             makeLangText ("Ratio de compresión.", "Compression ratio."));
-    // The range ends at 100:1, which the value text already calls infinite.
-    ratio.slider.getProperties().set (KnobProperties::maxText, juce::String::fromUTF8 ("\xe2\x88\x9e"));
-    placeKnob ("comp_thresh", "THRESHOLD", ThemePalette::acento, 128, 230, 20, true,
-             makeLangText ("Umbral del compresor en dBFS.", "Compressor threshold in dBFS."));
-    placeKnob ("comp_release", "RELEASE", ThemePalette::acento, 200, 230, 20, true,
-             makeLangText ("Liberación del compresor (con AUTO, depende del programa).",
-                           "Compressor release (with AUTO, program dependent)."));
-    placeKnob ("comp_hpsc", "HPSC", ThemePalette::acento, 38, 288, 9, false,
-             makeLangText ("Paso alto en el sidechain: los graves no hacen comprimir.",
-                           "High-pass in the sidechain: lows do not trigger compression."));
-    placeKnob ("comp_link", "LINK", ThemePalette::acento, 82, 288, 9, false,
-             makeLangText ("Enlace estéreo: 100 % los dos canales comprimen igual.",
-                           "Stereo link: at 100 % both channels compress the same."));
-    placeKnob ("comp_mix", "MIX", ThemePalette::acento, 126, 288, 9, false,
-             makeLangText ("Mezcla con la señal sin comprimir (compresión en paralelo).",
-                           "Blend with the uncompressed signal (parallel compression)."));
-
-    placeToggle ("comp_on", "ON", ThemePalette::acento, 162, 178, 40,
-               makeLangText ("Enciende el compresor.", "Turns the compressor on."));
-    placeToggle ("comp_slow", "SLOW", ThemePalette::acento, 208, 178, 48,
-               makeLangText ("Ataque lento: deja pasar más el golpe.", "Slow attack: lets more of the hit through."));
-    placeToggle ("comp_auto", "AUTO", ThemePalette::acento, 18, 320, 54,
-               makeLangText ("Liberación automática, según el programa.", "Automatic, program-dependent release."));
-    placeToggle ("comp_channel", "CHANNEL", ThemePalette::acento, 78, 320, 64,
-               makeLangText ("Compresor feed-forward (para grabar); apagado, feedback como la consola.",
-                             "Feed-forward compressor (for tracking); off, feedback like the console."));
-    placeToggle ("sc_int", "SC INT", ThemePalette::acento, 148, 320, 56,
-               makeLangText ("El EQ pasa al sidechain del compresor: comprime según el EQ sin cambiar el sonido (de-esser).",
-                             "The EQ moves to the compressor sidechain: compresses by the EQ without changing the tone (de-esser)."));
-    placeToggle ("comp_makeup", "MAKEUP", ThemePalette::acento, 210, 320, 60,
-               makeLangText ("Compensación de nivel automática.", "Automatic makeup gain."));
-}
-
-void WideStrip::addTransients()
-{
-    const auto shapeTip = makeLangText ("Forma del golpe: SHARP inmediata, NATURAL rápida y limpia, ROUND más redonda.",
-                                        "Hit shape: SHARP instant, NATURAL fast and clean, ROUND rounder.");
     for (int i = 0; i < numHitShapes; ++i)
     {
         auto& button = hitShapeButtons[(size_t) i];
         addRowButton (button, hitShapeNames[(size_t) i],
-                      { hitShapeX[(size_t) i] + rowIndent, hitShapeRowY, hitShapeWidths[(size_t) i], toggleHeight }, shapeTip);
+                      { hitShapeX[(size_t) i] + rowIndent, hitShapeRowY, hitShapeWidths[(size_t) i], toggleHeight }, tooltip);
         button.onClick = [this, i] { onHitShapeClick (i); };
     }
+}
 
-    const auto focusTip = makeLangText ("Qué escucha el detector de transitorios: todo, graves (bombo), medios (caja) o agudos (clic, charles).",
-                                        "What the transient detector listens to: everything, lows (kick), mids (snare) or highs (click, hi-hats).");
+void WideStrip::addFocusRow (const juce::String& tooltip)
+{
     for (int i = 0; i < numFocusBands; ++i)
     {
         auto& button = focusButtons[(size_t) i];
         addRowButton (button, focusBandNames[(size_t) i],
-                      { focusRowX + i * focusButtonStep, focusRowY, focusButtonWidth, toggleHeight }, focusTip);
+                      { focusRowX + i * focusButtonStep, focusRowY, focusButtonWidth, toggleHeight }, tooltip);
         button.onClick = [this, i] { onFocusClick (i); };
     }
-
-    placeKnob ("tr_attack", "ATTACK", ThemePalette::acento, 204, 396, 17, false,
-             makeLangText ("Transitorios: positivo realza el golpe, negativo lo suaviza.",
-                           "Transients: positive emphasises the hit, negative softens it."));
-    placeKnob ("tr_sustain", "SUSTAIN", ThemePalette::acento, 250, 396, 17, false,
-             makeLangText ("Transitorios: positivo alarga la cola, negativo la acorta.",
-                           "Transients: positive lengthens the tail, negative shortens it."));
-}
-
-void WideStrip::addMasterAndFilters()
-{
-    placeKnob ("input", "INPUT", ThemePalette::texto, 356, 614, 20, true,
-             makeLangText ("Ganancia de entrada.", "Input gain."));
-    placeKnob ("output", "OUTPUT", ThemePalette::texto, 478, 614, 20, true,
-             makeLangText ("Ganancia de salida.", "Output gain."));
-    placeToggle ("polarity", juce::String::fromUTF8 ("\xc3\x98"), ThemePalette::texto,
-               404, 600, 26, makeLangText ("Invierte la polaridad (180°).", "Inverts polarity (180°)."));
-
-    // Fully left switches a filter off, and the low-pass travels down from
-    // 12 kHz to 3 kHz: the range's own ends would read 0 and 12k.
-    auto& hpf = placeKnob ("hpf", "HPF", ThemePalette::secundario, 356, 50, 20, true,
-             makeLangText ("Paso alto (18 dB/oct): a la izquierda del todo, OFF.", "High-pass (18 dB/oct): fully left is OFF."));
-    hpf.slider.getProperties().set (KnobProperties::minText, "OFF");
-    hpf.slider.getProperties().set (KnobProperties::maxText, "350");
-    auto& lpf = placeKnob ("lpf", "LPF", ThemePalette::secundario, 476, 50, 20, true,
-             makeLangText ("Paso bajo (12 dB/oct): a la izquierda del todo, OFF.", "Low-pass (12 dB/oct): fully left is OFF."));
-    lpf.slider.getProperties().set (KnobProperties::minText, "OFF");
-    lpf.slider.getProperties().set (KnobProperties::maxText, "3k");
-}
-
-void WideStrip::addEqBands()
-{
-    const auto high = ThemePalette::highBandColour;
-    placeKnob ("hf_gain", "GAIN", high, 336, 156, 20, true,
-             makeLangText ("Ganancia de HF (agudos).", "HF gain (highs)."));
-    placeKnob ("hf_freq", "FREQ", high, 417, 156, 20, true,
-             makeLangText ("Frecuencia de HF.", "HF frequency."));
-    placeToggle ("hf_bell", "BELL", high, 476, 147, 44,
-               makeLangText ("HF en campana en vez de shelf.", "HF as a bell instead of a shelf."));
-
-    const auto highMid = ThemePalette::secundario;
-    placeKnob ("hmf_gain", "GAIN", highMid, 336, 262, 20, true,
-             makeLangText ("Ganancia de HMF (medios altos).", "HMF gain (high mids)."));
-    placeKnob ("hmf_freq", "FREQ", highMid, 417, 262, 20, true,
-             makeLangText ("Frecuencia de HMF.", "HMF frequency."));
-    placeKnob ("hmf_q", "Q", highMid, 498, 262, 20, true,
-             makeLangText ("Anchura de HMF (Q proporcional: se estrecha al subir la ganancia).",
-                           "HMF width (proportional Q: narrows as gain rises)."));
-    placeToggle ("hmf_mul3", "x3", highMid, 342, 220, 28,
-               makeLangText ("Multiplica por 3 la frecuencia de HMF (hasta ~21 kHz).",
-                             "Multiplies the HMF frequency by 3 (up to ~21 kHz)."));
-
-    placeToggle ("eq_on", "EQ ON", ThemePalette::secundario, 432, 325, 50,
-               makeLangText ("Enciende el EQ y los filtros.", "Turns the EQ and filters on."));
-    placeToggle ("dyn_before_eq", "C>EQ", ThemePalette::secundario, 488, 325, 50,
-               makeLangText ("Pone la dinámica antes del EQ.", "Puts the dynamics before the EQ."));
-
-    const auto lowMid = ThemePalette::lowMidBandColour;
-    placeKnob ("lmf_gain", "GAIN", lowMid, 336, 404, 20, true,
-             makeLangText ("Ganancia de LMF (medios graves).", "LMF gain (low mids)."));
-    placeKnob ("lmf_freq", "FREQ", lowMid, 417, 404, 20, true,
-             makeLangText ("Frecuencia de LMF.", "LMF frequency."));
-    placeKnob ("lmf_q", "Q", lowMid, 498, 404, 20, true,
-             makeLangText ("Anchura de LMF (Q proporcional).", "LMF width (proportional Q)."));
-    placeToggle ("lmf_div3", "/3", lowMid, 342, 362, 28,
-               makeLangText ("Divide por 3 la frecuencia de LMF (medios graves).",
-                             "Divides the LMF frequency by 3 (low mids)."));
-
-    const auto low = ThemePalette::lowBandColour;
-    placeKnob ("lf_gain", "GAIN", low, 336, 510, 20, true,
-             makeLangText ("Ganancia de LF (graves).", "LF gain (lows)."));
-    placeKnob ("lf_freq", "FREQ", low, 417, 510, 20, true,
-             makeLangText ("Frecuencia de LF.", "LF frequency."));
-    placeToggle ("lf_bell", "BELL", low, 476, 501, 44,
-               makeLangText ("LF en campana en vez de shelf.", "LF as a bell instead of a shelf."));
 }
 
 //==============================================================================

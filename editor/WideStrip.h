@@ -49,6 +49,9 @@ public:
     static const std::array<const char*, numFocusBands> focusBandNames;
     static const std::array<std::array<double, 2>, numFocusBands> focusBands;
 
+    // One line of the page's table of controls (defined with the table).
+    struct PageControl;
+
     explicit WideStrip (TorvelAudioProcessor&);
     ~WideStrip() override;
 
@@ -85,19 +88,10 @@ private:
                     const juce::String& parameterId, const juce::String& text, juce::Colour colour,
                     int x, int y, int width, const juce::String& tooltip);
 
-    // addKnob and addButton on the unit or the toggle of a parameter.
-    KnobUnit& placeKnob (const char* parameterId, const juce::String& caption, juce::Colour colour,
-                         int x, int y, int radius, bool big, const juce::String& tooltip);
-    juce::TextButton& placeToggle (const char* parameterId, const juce::String& text, juce::Colour colour,
-                                   int x, int y, int width, const juce::String& tooltip);
-
-    // The table's controls, section by section, in their child order.
-    void addConsoleAndGate();
-    void addCompressor();
-    void addTransients();
-    void addMasterAndFilters();
-    void addEqBands();
-
+    // One control of the page's table, or one of the two rows.
+    void addPageControl (const PageControl&);
+    void addHitShapeRow (const juce::String& tooltip);
+    void addFocusRow (const juce::String& tooltip);
     void addRowButton (juce::TextButton& button, const char* text, juce::Rectangle<int> bounds,
                        const juce::String& tooltip);
 
