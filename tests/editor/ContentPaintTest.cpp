@@ -97,7 +97,7 @@ TEST_F (ContentPaint, TheExpandedViewPaintsNoCompactPanel)
     EXPECT_TRUE (pixelNear (image, { 12, 470 }, ThemePalette::fondo));
 }
 
-TEST_F (ContentPaint, TheCompressorFigureShowsOnlyBeyondAHundredthOfADecibel)
+TEST_F (ContentPaint, TheCompressorFigureShowsOnlyBeyondFiveHundredthsOfADecibel)
 {
     content.lastCompGr = 0.0f;
     const int none = accentInCompHeader();
