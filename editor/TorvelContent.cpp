@@ -155,7 +155,15 @@ TorvelContent::~TorvelContent()
 {
     removeMouseListener (this);
     stopTimer();
+    // Modal boxes drawn with our look-and-feel go before it does.
     aboutBox.reset();
+    presetOverwriteBox.reset();
+
+    if (auto* menu = presetsMenuWindow.getComponent())
+    {
+        menu->exitModalState (0);
+        menu->setVisible (false);
+    }
     tooltipWindow.reset();
     setLookAndFeel (nullptr);
 }
@@ -294,8 +302,9 @@ void TorvelContent::setupTopBar()
 
 void TorvelContent::setupClicks()
 {
-    // The presets button will open the presets menu and the title plate the
-    // theme menu; until those menus exist their clicks are left unset.
+    presetsButton.onClick = [this] { showPresetsMenu(); };
+    titleButton.onClick = [this] { showAboutBox(); };
+    onAboutBoxThemes = [this] { showThemeMenu(); };
 
     expandArrowButton.onClick = [this] { setExpanded (! expanded); };
     expandBarButton.onClick = [this] { setExpanded (! expanded); };
@@ -546,5 +555,10 @@ void TorvelContent::refreshTheme()
     // The emblem's cut-out shows the background colour.
     emblemDrawable = createEmblemDrawable();
     repaint();
+}
+
+// Provisional until the theme menu lands.
+void TorvelContent::showThemeMenu()
+{
 }
 } // namespace torvel

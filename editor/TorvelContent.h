@@ -81,6 +81,20 @@ public:
     std::vector<juce::Component*> getCompactComponents();
 
     //==============================================================================
+    // The presets menu (the presets button) and the about box (the title
+    // plate). Both are shown asynchronously; their results arrive later and
+    // are dropped once the content is gone.
+    void showPresetsMenu();
+    // What a presets menu item does: preset items load from `files`, the list
+    // the menu was built with; 0 (dismissed) and unknown ids do nothing.
+    void handlePresetsMenuResult (int id, const juce::Array<juce::File>& files, const juce::File& folder);
+    void showAboutBox();
+    void handleAboutBoxResult (int result);
+
+    // The theme menu, under the title plate.
+    void showThemeMenu();
+
+    //==============================================================================
     std::function<void()> onScaleChange;
     TorvelAudioProcessor& processor;
     TorvelLookAndFeel lnf;
@@ -97,6 +111,11 @@ public:
     std::unique_ptr<ButtonAttachment> levelMatchAttachment, deltaAttachment, bypassAttachment, safetyAttachment;
 
     std::unique_ptr<juce::FileChooser> presetChooser;
+    // The presets menu while it is open. JUCE leaves a menu open when its
+    // button goes, so the content closes it on its way out.
+    SafePointer<juce::Component> presetsMenuWindow;
+    // Asks before a save replaces a file the save dialog did not warn about.
+    std::unique_ptr<juce::AlertWindow> presetOverwriteBox;
     StripMeters meters;
     int lastMeterBlock = 0;
     EqCurveView eqCurve;
@@ -107,6 +126,9 @@ public:
     std::unique_ptr<LangTooltipWindow> tooltipWindow;
     std::unique_ptr<juce::Drawable> emblemDrawable;
     std::unique_ptr<juce::AlertWindow> aboutBox;
+    // What the about box's "Themes" button opens: the theme menu, or what a
+    // test puts in its place to see the button act.
+    std::function<void()> onAboutBoxThemes;
     TitleButton titleButton;
     WideStrip wideStrip;
     Visor visor;
@@ -134,6 +156,10 @@ private:
     void setupTopBar();
     void setTopBarTooltips();
     void setupClicks();
+
+    void launchPresetChooser (const juce::File& folder);
+    void savePresetAs (const juce::File& chosen);
+    void askBeforeOverwriting (const juce::File& target);
 
     // The steps of one tick.
     void takeMeterBlock();

@@ -64,4 +64,8 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMil
 // focus and waits until this process counts as the foreground process
 // (JUCE gives tooltips only then). Returns whether all of that happened.
 bool showAsFocusedWindow (juce::Component& window);
+
+// Window tests: puts the component on the desktop as a top-level window
+// with a title bar and waits until it is shown, without asking for focus.
+bool showOnDesktop (juce::Component& window);
 } // namespace torvel::test

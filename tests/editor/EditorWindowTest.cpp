@@ -13,13 +13,6 @@ namespace torvel::test
 namespace
 {
 // No focus needed: the tip and the windows are shown by hand.
-bool showOnDesktop (juce::Component& window)
-{
-    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    window.setVisible (true);
-    return runMessageLoopUntil ([&] { return window.isShowing(); });
-}
-
 class EditorWindow : public ::testing::Test
 {
 protected:
