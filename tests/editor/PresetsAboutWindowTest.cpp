@@ -39,7 +39,9 @@ TEST_F (PresetsPopups, ButtonOpensTheMenuInTheThemeAndDismissingItChangesNothing
     EXPECT_NE (dynamic_cast<TorvelLookAndFeel*> (&menuWindow->getLookAndFeel()), nullptr);
     EXPECT_NE (&menuWindow->getLookAndFeel(), &content.lnf);
 
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    // Closed with no choice, here or by the menu itself should the window
+    // manager take the focus away.
+    juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (noModalLeft());
     runMessageLoopUntil ([] { return false; }, 100);
 
