@@ -15,4 +15,14 @@ struct KnobUnit
     juce::Slider slider;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 };
+
+// Double-click, or a click with Alt held, returns the knob to the
+// parameter's default (as a legal plain value). Nothing for a missing
+// parameter.
+inline void returnToDefaultOnDoubleClick (juce::Slider& slider, const juce::RangedAudioParameter* parameter)
+{
+    if (parameter != nullptr)
+        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue())),
+                                          juce::ModifierKeys::altModifier);
+}
 } // namespace torvel

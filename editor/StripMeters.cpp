@@ -45,20 +45,15 @@ float nonNegative (float value) noexcept
 
 void StripMeters::update (const MeterReading& reading)
 {
-    inLevel[0] = std::max (decayPerUpdate * inLevel[0], reading.inputPeakLeft);
-    outLevel[0] = std::max (decayPerUpdate * outLevel[0], reading.outputPeakLeft);
-    inLevel[1] = std::max (decayPerUpdate * inLevel[1], reading.inputPeakRight);
-    outLevel[1] = std::max (decayPerUpdate * outLevel[1], reading.outputPeakRight);
-    inPeakHold = std::max ({ inPeakHold, reading.inputPeakLeft, reading.inputPeakRight });
-    outPeakHold = std::max ({ outPeakHold, reading.outputPeakLeft, reading.outputPeakRight });
-    compReductionDb = std::min (decayPerUpdate * compReductionDb, reading.compReductionDb);
+    peaks.take (reading);
+    // The reduction bar falls back towards 0 dB at the same pace.
+    compReductionDb = std::min (PeakLevels::decayPerBlock * compReductionDb, reading.compReductionDb);
     repaint();
 }
 
 void StripMeters::mouseDown (const juce::MouseEvent&)
 {
-    inPeakHold = 0.0f;
-    outPeakHold = 0.0f;
+    peaks.clearHolds();
     repaint();
 }
 
@@ -78,8 +73,8 @@ void StripMeters::paint (juce::Graphics& g)
     const auto w = (float) getWidth();
     {
         juce::Graphics::ScopedSaveState state (g);
-        drawStereoBar (g, 0.2f * w, inLevel);
-        drawStereoBar (g, 0.8f * w, outLevel);
+        drawStereoBar (g, 0.2f * w, peaks.in);
+        drawStereoBar (g, 0.8f * w, peaks.out);
     }
     drawGainReductionBar (g);
     drawZeroTicks (g);
@@ -161,7 +156,7 @@ void StripMeters::drawPeakHolds (juce::Graphics& g) const
         g.drawText (gainToDbText (hold), juce::Rectangle<float> (x, h - rows.values, nonNegative (0.4f * w), rows.values),
                     juce::Justification::centred, false);
     };
-    value (inPeakHold, 0.0f);
-    value (outPeakHold, 0.6f * w);
+    value (peaks.inHold, 0.0f);
+    value (peaks.outHold, 0.6f * w);
 }
 } // namespace torvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeterReading.h"
+#include "PeakLevels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,9 +17,6 @@ class StripMeters : public juce::Component,
                     public juce::SettableTooltipClient
 {
 public:
-    // The share a bar keeps of its previous value at each new block.
-    static constexpr float decayPerUpdate = 0.86f;
-
     // The reduction at which the gain-reduction bar is full.
     static constexpr float fullReductionDb = 20.0f;
 
@@ -37,18 +35,15 @@ public:
     float dbToY (float db) const noexcept;
 
     float getBarHeight() const noexcept;
-    float getInputLevel (int channel) const noexcept { return inLevel[channel]; }
-    float getOutputLevel (int channel) const noexcept { return outLevel[channel]; }
+    float getInputLevel (int channel) const noexcept { return peaks.in[channel]; }
+    float getOutputLevel (int channel) const noexcept { return peaks.out[channel]; }
     float getCompReductionDb() const noexcept { return compReductionDb; }
-    float getInputPeakHold() const noexcept { return inPeakHold; }
-    float getOutputPeakHold() const noexcept { return outPeakHold; }
+    float getInputPeakHold() const noexcept { return peaks.inHold; }
+    float getOutputPeakHold() const noexcept { return peaks.outHold; }
 
 private:
-    float inLevel[2] {};
-    float outLevel[2] {};
+    PeakLevels peaks;
     float compReductionDb = 0.0f;
-    float inPeakHold = 0.0f;
-    float outPeakHold = 0.0f;
 
     void drawStereoBar (juce::Graphics&, float centreX, const float (&levels)[2]) const;
     void drawGainReductionBar (juce::Graphics&) const;

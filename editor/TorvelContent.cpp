@@ -188,9 +188,7 @@ void TorvelContent::setupKnob (KnobUnit& unit, const juce::String& parameterId, 
 
     unit.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, parameterId, slider);
 
-    // Double-click and Alt-click return the knob to the parameter's default.
-    if (auto* parameter = processor.apvts.getParameter (parameterId))
-        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue())));
+    returnToDefaultOnDoubleClick (slider, processor.apvts.getParameter (parameterId));
 }
 
 void TorvelContent::setupToggle (juce::TextButton& button, std::unique_ptr<ButtonAttachment>& attachment,

@@ -17,7 +17,6 @@ constexpr int meterColumnWidth = 16;
 constexpr int meterFootHeight = 26; // room for the peak value under a meter
 constexpr int tabRowHeight = 18;
 constexpr int tabGap = 4;
-constexpr float meterDecay = 0.86f;
 
 struct TabStyle
 {
@@ -129,7 +128,7 @@ int Visor::litTab() const
 
 void Visor::update (const MeterReading& reading, float gateReductionDb)
 {
-    takePeaks (reading);
+    peaks.take (reading);
 
     const auto p = processor.makeStripParams();
     // The engine takes its input peaks ahead of the input trim; the gate and
@@ -152,19 +151,6 @@ void Visor::update (const MeterReading& reading, float gateReductionDb)
         repaint (dirty);
 }
 
-void Visor::takePeaks (const MeterReading& reading)
-{
-    const float inPeaks[2] { reading.inputPeakLeft, reading.inputPeakRight };
-    const float outPeaks[2] { reading.outputPeakLeft, reading.outputPeakRight };
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        inLevel[channel] = std::max (meterDecay * inLevel[channel], inPeaks[channel]);
-        outLevel[channel] = std::max (meterDecay * outLevel[channel], outPeaks[channel]);
-        inPeakHold = std::max (inPeakHold, inPeaks[channel]);
-        outPeakHold = std::max (outPeakHold, outPeaks[channel]);
-    }
-}
-
 juce::Rectangle<int> Visor::meterClickArea (juce::Rectangle<int> meterArea) noexcept
 {
     return { meterArea.getX() - 2, meterArea.getY() - 14,
@@ -176,8 +162,7 @@ void Visor::mouseDown (const juce::MouseEvent& event)
     const auto position = event.getPosition();
     if (meterClickArea (inMeterArea).contains (position) || meterClickArea (outMeterArea).contains (position))
     {
-        inPeakHold = 0.0f;
-        outPeakHold = 0.0f;
+        peaks.clearHolds();
         repaint();
     }
 }
@@ -211,8 +196,8 @@ void Visor::paint (juce::Graphics& g)
 {
     g.setColour (ThemePalette::placa);
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 5.0f);
-    drawSideMeter (g, inMeterArea, inLevel, inPeakHold, "IN");
-    drawSideMeter (g, outMeterArea, outLevel, outPeakHold, "OUT");
+    drawSideMeter (g, inMeterArea, peaks.in, peaks.inHold, "IN");
+    drawSideMeter (g, outMeterArea, peaks.out, peaks.outHold, "OUT");
 }
 
 juce::Colour Visor::barColour (float levelDb) noexcept

@@ -4,6 +4,7 @@
 #include "EqCurveView.h"
 #include "GateView.h"
 #include "MeterReading.h"
+#include "PeakLevels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -41,7 +42,7 @@ public:
     explicit Visor (TorvelAudioProcessor&);
     ~Visor() override = default;
 
-    // One meter tick with new data: the side meters fall by 0.86 per call
+    // One meter tick with new data: the side meters fall as PeakLevels says
     // and take the new peaks, all three scopes take the current state
     // (whatever tab is shown, so the gate history runs on), and the shown
     // tab follows a "scopeTab" that a state restore changed.
@@ -79,10 +80,10 @@ public:
     EqCurveView& getEqView() noexcept { return eqView; }
     juce::Rectangle<int> getInMeterArea() const noexcept { return inMeterArea; }
     juce::Rectangle<int> getOutMeterArea() const noexcept { return outMeterArea; }
-    float getInLevel (int channel) const noexcept { return inLevel[channel]; }
-    float getOutLevel (int channel) const noexcept { return outLevel[channel]; }
-    float getInPeakHold() const noexcept { return inPeakHold; }
-    float getOutPeakHold() const noexcept { return outPeakHold; }
+    float getInLevel (int channel) const noexcept { return peaks.in[channel]; }
+    float getOutLevel (int channel) const noexcept { return peaks.out[channel]; }
+    float getInPeakHold() const noexcept { return peaks.inHold; }
+    float getOutPeakHold() const noexcept { return peaks.outHold; }
 
 private:
     EqCurveView eqView;
@@ -90,10 +91,7 @@ private:
     std::array<juce::TextButton, numTabs> tabButtons;
     GateView gateView;
     CompView compView;
-    float inLevel[2] {};
-    float outLevel[2] {};
-    float inPeakHold = 0.0f;
-    float outPeakHold = 0.0f;
+    PeakLevels peaks;
     juce::Rectangle<int> inMeterArea;
     juce::Rectangle<int> outMeterArea;
 
@@ -101,7 +99,6 @@ private:
     int litTab() const;
     void setUpTabs();
     void setUpEqBands();
-    void takePeaks (const MeterReading&);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visor)
 };

@@ -259,7 +259,9 @@ TEST (LevelMatcher, ResetReturnsToUnityAtOnce)
 
 // The block routine for AVX2 and FMA runs the four weighting chains in one
 // register; it must give what process() gives sample by sample, bit for
-// bit, through switching on and off, silence and every block size.
+// bit, through switching on and off, silence and every block size. On the
+// baseline the block routine is the per-sample loop itself, so that round
+// checks only the block plumbing (offsets, enable flag, the gain applied).
 TEST (LevelMatcher, BlockRoutineForEachProcessorEqualsSampleBySampleBitForBit)
 {
     std::vector<cpuDispatch::Target> targets { cpuDispatch::Target::baseline };

@@ -86,16 +86,18 @@ TEST_F (ContentPaint, BackgroundAndCompactPanels)
 TEST_F (ContentPaint, TheExpandedViewPaintsNoCompactPanel)
 {
     content.setExpanded (true);
+    // Without the wide strip's own panels on top, the content's background
+    // shows where the compact panels would be (away from the scope panel
+    // and the LEDs).
+    content.wideStrip.setVisible (false);
     const auto image = paintComponent (content);
 
-    // The wide strip draws nothing yet, so the background shows where the
-    // compact panels would be (away from the scope panel and the LEDs).
     EXPECT_TRUE (pixelNear (image, { 13, 315 }, ThemePalette::fondo));
     EXPECT_TRUE (pixelNear (image, { 12, 80 }, ThemePalette::fondo));
     EXPECT_TRUE (pixelNear (image, { 12, 470 }, ThemePalette::fondo));
 }
 
-TEST_F (ContentPaint, TheCompressorFigureShowsOnlyBeyondAHundredthOfADecibel)
+TEST_F (ContentPaint, TheCompressorFigureShowsOnlyBeyondFiveHundredthsOfADecibel)
 {
     content.lastCompGr = 0.0f;
     const int none = accentInCompHeader();

@@ -92,7 +92,7 @@ TEST_F (ContentTimer, ANewBlockReachesTheCompactMetersAndClearsEverySlot)
     slots.countBlock();
     tick();
     tick();
-    EXPECT_FLOAT_EQ (content.meters.getInputLevel (0), 0.5f * StripMeters::decayPerUpdate);
+    EXPECT_FLOAT_EQ (content.meters.getInputLevel (0), 0.5f * PeakLevels::decayPerBlock);
     EXPECT_FLOAT_EQ (content.lastCompGr, 0.0f);
 }
 

@@ -72,7 +72,7 @@ const SnapshotView::Registration compactRegistration {
 };
 
 const SnapshotView::Registration expandedRegistration {
-    "editor-expanded", "the editor's expanded view at the editor's own scale S (0.75 to 2)",
+    "editor-expanded", "the editor's expanded view with the wide strip at the editor's own scale S (0.75 to 2)",
     [] (float scale) { return renderEditor (scale, true); }
 };
 } // namespace
