@@ -8,6 +8,7 @@
 #include "SettingsStore.h"
 #include "ThemePalette.h"
 #include "ThemeRecolour.h"
+#include "ThemedMenu.h"
 
 #include <cmath>
 
@@ -33,16 +34,6 @@ void setupCaption (juce::Label& label, const juce::String& caption)
     label.setColour (juce::Label::textColourId, ThemePalette::rotulos);
 }
 
-// A menu drawn with the editor's look-and-feel is dismissed only at its next
-// check after its target went: until then it must fall back on the
-// framework's look-and-feel rather than keep one that is about to go.
-void releaseFromDesktopWindows (juce::LookAndFeel& lookAndFeel)
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* window = desktop.getComponent (i); &window->getLookAndFeel() == &lookAndFeel)
-            window->setLookAndFeel (nullptr);
-}
 } // namespace
 
 TorvelContent::TorvelContent (TorvelAudioProcessor& owner)
@@ -166,12 +157,16 @@ TorvelContent::~TorvelContent()
 {
     removeMouseListener (this);
     stopTimer();
+    // Modal boxes drawn with our look-and-feel go before it does.
     aboutBox.reset();
+    presetOverwriteBox.reset();
+
+    closeMenu (presetsMenuWindow);
+    closeMenu (themeMenuWindow);
     // The theme window before the theme editor it shows; neither calls back.
     themeDialog.reset();
     themeEditor.reset();
     tooltipWindow.reset();
-    releaseFromDesktopWindows (lnf);
     setLookAndFeel (nullptr);
 }
 
@@ -310,8 +305,9 @@ void TorvelContent::setupTopBar()
 
 void TorvelContent::setupClicks()
 {
-    // The presets button will open the presets menu and the title plate the
-    // theme menu; until those menus exist their clicks are left unset.
+    presetsButton.onClick = [this] { showPresetsMenu(); };
+    titleButton.onClick = [this] { showAboutBox(); };
+    onAboutBoxThemes = [this] { showThemeMenu(); };
 
     expandArrowButton.onClick = [this] { setExpanded (! expanded); };
     expandBarButton.onClick = [this] { setExpanded (! expanded); };

@@ -97,6 +97,17 @@ public:
     void openThemeEditor();
 
     //==============================================================================
+    // The presets menu (the presets button) and the about box (the title
+    // plate). Both are shown asynchronously; their results arrive later and
+    // are dropped once the content is gone.
+    void showPresetsMenu();
+    // What a presets menu item does: preset items load from `files`, the list
+    // the menu was built with; 0 (dismissed) and unknown ids do nothing.
+    void handlePresetsMenuResult (int id, const juce::Array<juce::File>& files, const juce::File& folder);
+    void showAboutBox();
+    void handleAboutBoxResult (int result);
+
+    //==============================================================================
     std::function<void()> onScaleChange;
     TorvelAudioProcessor& processor;
     TorvelLookAndFeel lnf;
@@ -113,6 +124,11 @@ public:
     std::unique_ptr<ButtonAttachment> levelMatchAttachment, deltaAttachment, bypassAttachment, safetyAttachment;
 
     std::unique_ptr<juce::FileChooser> presetChooser;
+    // The presets menu while it is open. JUCE leaves a menu open when its
+    // button goes, so the content closes it on its way out.
+    SafePointer<juce::Component> presetsMenuWindow;
+    // Asks before a save replaces a file the save dialog did not warn about.
+    std::unique_ptr<juce::AlertWindow> presetOverwriteBox;
     StripMeters meters;
     int lastMeterBlock = 0;
     EqCurveView eqCurve;
@@ -123,6 +139,9 @@ public:
     std::unique_ptr<LangTooltipWindow> tooltipWindow;
     std::unique_ptr<juce::Drawable> emblemDrawable;
     std::unique_ptr<juce::AlertWindow> aboutBox;
+    // What the about box's "Themes" button opens: the theme menu, or what a
+    // test puts in its place to see the button act.
+    std::function<void()> onAboutBoxThemes;
     TitleButton titleButton;
     WideStrip wideStrip;
     Visor visor;
@@ -139,6 +158,8 @@ public:
     // it goes first.
     std::unique_ptr<ThemeEditor> themeEditor;
     std::unique_ptr<fam::VentanaTema> themeDialog;
+    // The theme menu while it is open, closed with the content.
+    SafePointer<juce::Component> themeMenuWindow;
     int themeSerialSeen = -1;
     std::vector<juce::uint32> paletteSnapshot;
 
@@ -152,6 +173,10 @@ private:
     void setupTopBar();
     void setTopBarTooltips();
     void setupClicks();
+
+    void launchPresetChooser (const juce::File& folder);
+    void savePresetAs (const juce::File& chosen);
+    void askBeforeOverwriting (const juce::File& target);
 
     // The steps of one tick.
     void takeMeterBlock();

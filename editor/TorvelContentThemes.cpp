@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "ThemeFiles.h"
 #include "ThemeMenu.h"
+#include "ThemedMenu.h"
 
 namespace torvel
 {
@@ -36,17 +37,14 @@ bool chooseThemeFromMenu (int id, const juce::Array<juce::File>& files)
 void TorvelContent::showThemeMenu()
 {
     const auto files = themeMenuFiles (listThemeFiles());
-    auto menu = buildThemeMenu (SettingsStore::isEnglish(), currentThemeKey(), files);
-
-    // In the theme's colours, like the rest of the editor.
-    menu.setLookAndFeel (&lnf);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&titleButton), makeThemeMenuCallback (files));
+    themeMenuWindow = showMenuInTheme (buildThemeMenu (SettingsStore::isEnglish(), currentThemeKey(), files),
+                                       titleButton, makeThemeMenuCallback (files));
 }
 
 std::function<void (int)> TorvelContent::makeThemeMenuCallback (const juce::Array<juce::File>& files)
 {
-    // The menu can outlive the editor: closing the editor dismisses it, and
-    // its callback still runs.
+    // The menu can outlive the editor by a moment: closing the editor
+    // dismisses it, and its callback still runs.
     return [safeThis = juce::Component::SafePointer<TorvelContent> (this), files] (int id) {
         if (safeThis != nullptr)
             safeThis->handleThemeMenuResult (id, files);

@@ -129,4 +129,11 @@ bool showAsFocusedWindow (juce::Component& window)
 
     return isFocused();
 }
+
+bool showOnDesktop (juce::Component& window)
+{
+    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible (true);
+    return runMessageLoopUntil ([&] { return window.isShowing(); });
+}
 } // namespace torvel::test

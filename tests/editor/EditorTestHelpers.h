@@ -66,6 +66,10 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMil
 // (JUCE gives tooltips only then). Returns whether all of that happened.
 bool showAsFocusedWindow (juce::Component& window);
 
+// Window tests: puts the component on the desktop as a top-level window
+// with a title bar and waits until it is shown, without asking for focus.
+bool showOnDesktop (juce::Component& window);
+
 // Window tests: the top-level windows of this type on the desktop.
 template <typename WindowType>
 std::vector<WindowType*> findDesktopWindows()

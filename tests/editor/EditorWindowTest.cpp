@@ -2,9 +2,9 @@
 // one of its own windows is open must leave nothing behind that still
 // points into it. The sanitizer pass runs these too.
 
+#include "CurrentTheme.h"
 #include "EditorFixture.h"
 #include "EditorTestHelpers.h"
-#include "CurrentTheme.h"
 #include "SettingsStore.h"
 #include "ThemePalette.h"
 
@@ -15,13 +15,6 @@ namespace torvel::test
 namespace
 {
 // No focus needed: the tip and the windows are shown by hand.
-bool showOnDesktop (juce::Component& window)
-{
-    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    window.setVisible (true);
-    return runMessageLoopUntil ([&] { return window.isShowing(); });
-}
-
 class EditorWindow : public ::testing::Test
 {
 protected:
@@ -91,14 +84,8 @@ TEST_F (EditorWindow, ClosesWhileTheThemeMenuIsOpen)
     ASSERT_TRUE (runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
     juce::Component::SafePointer<juce::Component> menu (juce::Component::getCurrentlyModalComponent());
 
+    // The menu goes with the editor, and its late callback finds no editor.
     editor.close();
-
-    // The framework notices the missing target only at the next mouse move;
-    // whatever the menu then reports finds no editor to act on.
-    ASSERT_NE (menu, nullptr);
-    EXPECT_EQ (&menu->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
-    menu->repaint();
-    menu->exitModalState (200);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return menu == nullptr; }));
     runMessageLoopUntil ([] { return false; }, 300);
     EXPECT_EQ (currentThemeKey(), "familia:brisquel");

@@ -224,13 +224,35 @@ TEST_F (ThemeWindow, TheMenuShowsInTheThemesColoursAndItsChoiceArrives)
     content.showThemeMenu();
     ASSERT_TRUE (runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
     auto* menu = juce::Component::getCurrentlyModalComponent();
-    EXPECT_EQ (&menu->getLookAndFeel(), &content.lnf);
+    EXPECT_EQ (content.themeMenuWindow.getComponent(), menu);
+    // The theme's look-and-feel, but not the editor's own: the menu can
+    // outlive the editor by a moment.
+    EXPECT_NE (dynamic_cast<TorvelLookAndFeel*> (&menu->getLookAndFeel()), nullptr);
+    EXPECT_NE (&menu->getLookAndFeel(), &content.lnf);
+    EXPECT_EQ (menu->findColour (juce::PopupMenu::backgroundColourId), ThemePalette::panel);
 
     // As if the user chose the Ice theme.
     menu->exitModalState (252);
 
     EXPECT_TRUE (runMessageLoopUntil ([] { return currentThemeKey() == "familia:hielo"; }));
     EXPECT_TRUE (contentFollowsTheTheme());
+}
+
+TEST_F (ThemeWindow, TheAboutBoxThemesButtonOpensTheMenuAtTheTitlePlate)
+{
+    content.showAboutBox();
+    ASSERT_NE (content.aboutBox, nullptr);
+
+    content.aboutBox->exitModalState (5);
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return content.themeMenuWindow != nullptr; }));
+    EXPECT_EQ (content.aboutBox, nullptr);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), content.themeMenuWindow.getComponent());
+    // Under the title plate.
+    const auto title = content.titleButton.getScreenBounds();
+    const auto menu = content.themeMenuWindow->getScreenBounds();
+    EXPECT_GE (menu.getY(), title.getBottom() - 1);
+    EXPECT_LT (std::abs (menu.getX() - title.getX()), title.getWidth());
 }
 
 TEST_F (ThemeWindow, TheLanguageButtonRetitlesAnOpenThemeEditor)
