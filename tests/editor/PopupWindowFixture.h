@@ -13,22 +13,6 @@
 
 namespace torvel::test
 {
-// The first component of type T inside `parent`, depth first.
-template <typename T>
-T* findInside (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* found = dynamic_cast<T*> (child))
-            return found;
-
-        if (auto* found = findInside<T> (*child))
-            return found;
-    }
-
-    return nullptr;
-}
-
 // The text buttons directly inside a box, in the order they were added.
 inline std::vector<juce::TextButton*> buttonsOf (juce::Component& box)
 {
@@ -76,7 +60,7 @@ protected:
         if (! runMessageLoopUntil ([] { return modal<juce::FileChooserDialogBox>() != nullptr; }))
             return nullptr;
 
-        return findInside<juce::FileBrowserComponent> (*modal<juce::FileChooserDialogBox>());
+        return findDescendant<juce::FileBrowserComponent> (*modal<juce::FileChooserDialogBox>());
     }
 
     // Types `name` into the open save dialog and presses its save button
@@ -85,7 +69,7 @@ protected:
     {
         auto* dialog = modal<juce::FileChooserDialogBox>();
         ASSERT_NE (dialog, nullptr);
-        findInside<juce::FileBrowserComponent> (*dialog)->setFileName (name);
+        findDescendant<juce::FileBrowserComponent> (*dialog)->setFileName (name);
         dialog->exitModalState (result);
     }
 
