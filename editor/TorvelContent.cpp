@@ -307,7 +307,6 @@ void TorvelContent::setupClicks()
 {
     presetsButton.onClick = [this] { showPresetsMenu(); };
     titleButton.onClick = [this] { showAboutBox(); };
-    onAboutBoxThemes = [this] { showThemeMenu(); };
 
     expandArrowButton.onClick = [this] { setExpanded (! expanded); };
     expandBarButton.onClick = [this] { setExpanded (! expanded); };

@@ -139,9 +139,6 @@ public:
     std::unique_ptr<LangTooltipWindow> tooltipWindow;
     std::unique_ptr<juce::Drawable> emblemDrawable;
     std::unique_ptr<juce::AlertWindow> aboutBox;
-    // What the about box's "Themes" button opens: the theme menu, or what a
-    // test puts in its place to see the button act.
-    std::function<void()> onAboutBoxThemes;
     TitleButton titleButton;
     WideStrip wideStrip;
     Visor visor;

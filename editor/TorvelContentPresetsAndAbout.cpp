@@ -134,7 +134,7 @@ void TorvelContent::handleAboutBoxResult (int result)
 {
     aboutBox.reset();
 
-    if (result == themesResult && onAboutBoxThemes)
-        onAboutBoxThemes();
+    if (result == themesResult)
+        showThemeMenu();
 }
 } // namespace torvel

@@ -37,8 +37,6 @@ inline juce::TextButton* buttonNamed (juce::Component& box, const juce::String& 
 class EditorPopups : public ::testing::Test
 {
 protected:
-    void SetUp() override { content.onAboutBoxThemes = [this] { ++themeMenuOpenings; }; }
-
     // Puts the editor on screen. A menu closes at once while no window of
     // this process has the focus, so the menu tests ask for it.
     bool showEditor (bool focused = false)
@@ -73,6 +71,14 @@ protected:
         dialog->exitModalState (result);
     }
 
+    // Whether the theme menu shows: a menu window drawn in the editor's
+    // look-and-feel.
+    bool themeMenuShows() const
+    {
+        auto* shown = juce::Component::getCurrentlyModalComponent();
+        return shown != nullptr && shown->getName() == "menu" && &shown->getLookAndFeel() == &content.lnf;
+    }
+
     static bool noModalLeft()
     {
         return runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
@@ -83,6 +89,5 @@ protected:
     TorvelAudioProcessor processor;
     OpenEditor editor { processor };
     TorvelContent& content = editor.content();
-    int themeMenuOpenings = 0;
 };
 } // namespace torvel::test

@@ -169,7 +169,7 @@ TEST_F (AboutBoxWindow, TitlePlateOpensItWithTheMessageAndTwoButtons)
         ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox == nullptr; }));
     }
 
-    EXPECT_EQ (themeMenuOpenings, 0);
+    EXPECT_FALSE (themeMenuShows());
 }
 
 TEST_F (AboutBoxWindow, EscapeClosesItWithoutTheThemeMenu)
@@ -184,7 +184,7 @@ TEST_F (AboutBoxWindow, EscapeClosesItWithoutTheThemeMenu)
     EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox == nullptr; }));
     EXPECT_TRUE (noModalLeft());
-    EXPECT_EQ (themeMenuOpenings, 0);
+    EXPECT_FALSE (themeMenuShows());
 }
 
 TEST_F (AboutBoxWindow, ThemesClosesItAndOpensTheThemeMenu)
@@ -196,7 +196,9 @@ TEST_F (AboutBoxWindow, ThemesClosesItAndOpensTheThemeMenu)
 
     buttonNamed (*content.aboutBox, "Themes")->triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox == nullptr; }));
-    EXPECT_EQ (themeMenuOpenings, 1);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return themeMenuShows(); }));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (noModalLeft());
 }
 
 TEST_F (AboutBoxWindow, OpeningItAgainReplacesTheOpenBox)
@@ -214,6 +216,6 @@ TEST_F (AboutBoxWindow, OpeningItAgainReplacesTheOpenBox)
 
     content.handleAboutBoxResult (closeResult);
     EXPECT_EQ (content.aboutBox, nullptr);
-    EXPECT_EQ (themeMenuOpenings, 0);
+    EXPECT_FALSE (themeMenuShows());
 }
 } // namespace torvel::test
