@@ -71,12 +71,12 @@ protected:
         dialog->exitModalState (result);
     }
 
-    // Whether the theme menu shows: a menu window drawn in the editor's
-    // look-and-feel.
+    // Whether the theme menu shows: the menu window the content opened
+    // last for it is the modal one.
     bool themeMenuShows() const
     {
         auto* shown = juce::Component::getCurrentlyModalComponent();
-        return shown != nullptr && shown->getName() == "menu" && &shown->getLookAndFeel() == &content.lnf;
+        return shown != nullptr && shown->getName() == "menu" && shown == content.themeMenuWindow.getComponent();
     }
 
     static bool noModalLeft()
