@@ -354,25 +354,18 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
         stepRamp (consoleRamp, consoleTarget, switchStep);
         stepGlide (currentDriveDb, params.driveDb, smoothingCoef);
 
-        double l = left[i], r = right[i];
+        // Both channels in one register, the left in the low lane.
+        __m128d pair = _mm_set_pd (right[i], left[i]);
         if (consoleRamp > 0.0)
-        {
-            l = driveStage.process (0, l, currentDriveDb, consoleRamp);
-            r = driveStage.process (1, r, currentDriveDb, consoleRamp);
-        }
+            pair = driveStage.processPair (pair, currentDriveDb, consoleRamp);
 
-        const double gain = routingFade * outputGain;
-        l *= gain;
-        r *= gain;
+        pair = _mm_mul_pd (pair, _mm_set1_pd (routingFade * outputGain));
 
         if (consoleRamp > 0.0)
-        {
-            l = busStage.process (0, l, ConsoleStage::busStageDriveDb, consoleRamp);
-            r = busStage.process (1, r, ConsoleStage::busStageDriveDb, consoleRamp);
-        }
+            pair = busStage.processPair (pair, ConsoleStage::busStageDriveDb, consoleRamp);
 
-        left[i] = l;
-        right[i] = r;
+        _mm_storel_pd (left + i, pair);
+        _mm_storeh_pd (right + i, pair);
     }
 
     // The matcher hears each processed sample as the loop above left it, so
