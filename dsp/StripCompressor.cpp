@@ -28,6 +28,7 @@ StripCompressor::StripCompressor()
 void StripCompressor::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    target = cpuDispatch::chosen();
     smoothingCoef = approachPerSample (makeupAndMixSmoothingMs, sampleRate);
     restart();
 }
@@ -79,7 +80,12 @@ void StripCompressor::applyParams (const CompressorParams& newParams, double sid
                    : 0.0;
 }
 
-double StripCompressor::processSample (double& left, double& right, double keyLeft, double keyRight) noexcept
+TORVEL_AVX2_TWIN double StripCompressor::compressSampleAvx2 (double& left, double& right, double keyLeft, double keyRight) noexcept
+{
+    return compressSample (left, right, keyLeft, keyRight);
+}
+
+double StripCompressor::compressSample (double& left, double& right, double keyLeft, double keyRight) noexcept
 {
     makeup += (makeupTarget - makeup) * smoothingCoef;
     mix += (params.mix - mix) * smoothingCoef;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompressorParams.h"
+#include "CpuDispatch.h"
 #include "GainEnvelope.h"
 #include "StripParams.h"
 
@@ -41,9 +42,15 @@ public:
     // Compresses one stereo sample in place, keyed by keyLeft and keyRight
     // when the settings ask for an external key. Returns the lower of the two
     // channels' gains in dB, makeup not included.
-    double processSample (double& left, double& right, double keyLeft, double keyRight) noexcept;
+    double processSample (double& left, double& right, double keyLeft, double keyRight) noexcept
+    {
+        return target == cpuDispatch::Target::avx2Fma ? compressSampleAvx2 (left, right, keyLeft, keyRight)
+                                                      : compressSample (left, right, keyLeft, keyRight);
+    }
 
 private:
+    double compressSample (double& left, double& right, double keyLeft, double keyRight) noexcept;
+    double compressSampleAvx2 (double& left, double& right, double keyLeft, double keyRight) noexcept;
     void applyParams (const CompressorParams& newParams, double sidechainHpfHz) noexcept;
     double detectorInput (double sample, double key, const GainEnvelope& envelope, bool feedbackMode) const noexcept;
     double measureLevel (GainEnvelope& envelope, double input) const noexcept;
@@ -51,6 +58,7 @@ private:
     void updateEnvelope (GainEnvelope& envelope, double level, bool feedbackMode) noexcept;
     double applyGain (double sample, const GainEnvelope& envelope) const noexcept;
 
+    cpuDispatch::Target target = cpuDispatch::Target::baseline; // chosen in prepare()
     CompressorParams params;
     CompressorSettings settings;
     double sampleRate = 48000.0;

@@ -47,6 +47,7 @@ void StripEngine::prepare (double newSampleRate, int newMaxBlockSize)
 {
     maxBlockSize = std::max (1, newMaxBlockSize);
     sampleRate = newSampleRate;
+    target = cpuDispatch::chosen();
 
     filterBank.prepare (sampleRate);
     gate.prepare (sampleRate);
@@ -179,7 +180,20 @@ void StripEngine::process (double* left, double* right, int numSamples) noexcept
         return;
     }
 
-    numSamples = std::max (0, numSamples);
+    if (target == cpuDispatch::Target::avx2Fma)
+        processBlockAvx2 (left, right, std::max (0, numSamples));
+    else
+        processBlock (left, right, std::max (0, numSamples));
+}
+
+// The engine's own loops for AVX2; the stages choose their own versions.
+TORVEL_AVX2_TWIN void StripEngine::processBlockAvx2 (double* left, double* right, int numSamples) noexcept
+{
+    processBlock (left, right, numSamples);
+}
+
+void StripEngine::processBlock (double* left, double* right, int numSamples) noexcept
+{
     const bool silent = sanitiseAndTestSilence (left, right, numSamples);
 
     if (asleep)

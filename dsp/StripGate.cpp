@@ -27,6 +27,7 @@ StripGate::StripGate()
 void StripGate::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    target = cpuDispatch::chosen();
     updateCoefficients();
 }
 
@@ -70,7 +71,12 @@ void StripGate::restart() noexcept
     gainDb = -settings.rangeDb;
 }
 
-double StripGate::process (double& left, double& right) noexcept
+TORVEL_AVX2_TWIN double StripGate::gateSampleAvx2 (double& left, double& right) noexcept
+{
+    return gateSample (left, right);
+}
+
+double StripGate::gateSample (double& left, double& right) noexcept
 {
     followPeak (std::max (std::abs (left), std::abs (right)));
     updateOpenState();

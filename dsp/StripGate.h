@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CpuDispatch.h"
 #include "StripParams.h"
 
 #include <cstdint>
@@ -30,15 +31,22 @@ public:
 
     // Gates one stereo sample in place; returns the gain in dB after the step
     // (-range when closed, 0 when open).
-    double process (double& left, double& right) noexcept;
+    double process (double& left, double& right) noexcept
+    {
+        return target == cpuDispatch::Target::avx2Fma ? gateSampleAvx2 (left, right) : gateSample (left, right);
+    }
 
 private:
+    double gateSample (double& left, double& right) noexcept;
+    double gateSampleAvx2 (double& left, double& right) noexcept;
+
     void updateCoefficients() noexcept;
     void followPeak (double level) noexcept;
     void updateOpenState() noexcept;
     void moveGain() noexcept;
     double gainFactor() noexcept;
 
+    cpuDispatch::Target target = cpuDispatch::Target::baseline; // chosen in prepare()
     double sampleRate = 48000.0;
     double env = 0.0;
     double gainDb = 0.0;
