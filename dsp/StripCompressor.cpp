@@ -1,5 +1,7 @@
 #include "StripCompressor.h"
 
+#include "StageCrossfade.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -80,12 +82,27 @@ void StripCompressor::applyParams (const CompressorParams& newParams, double sid
                    : 0.0;
 }
 
-TORVEL_AVX2_TWIN double StripCompressor::compressSampleAvx2 (double& left, double& right, double keyLeft, double keyRight) noexcept
+double StripCompressor::crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                                         const double* keyLeft, const double* keyRight, int numSamples) noexcept
 {
-    return compressSample (left, right, keyLeft, keyRight);
+    return runCrossfaded (
+        ramp, rampTarget, rampStep, left, right, numSamples,
+        [this] { restart(); },
+        [this, keyLeft, keyRight] (double& l, double& r, int i)
+        {
+            const double keyL = keyLeft != nullptr ? keyLeft[i] : l;
+            const double keyR = keyRight != nullptr ? keyRight[i] : r;
+            return processSample (l, r, keyL, keyR);
+        });
 }
 
-double StripCompressor::compressSample (double& left, double& right, double keyLeft, double keyRight) noexcept
+TORVEL_AVX2_TWIN double StripCompressor::crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                                                              const double* keyLeft, const double* keyRight, int numSamples) noexcept
+{
+    return crossfadedBlock (ramp, rampTarget, rampStep, left, right, keyLeft, keyRight, numSamples);
+}
+
+double StripCompressor::processSample (double& left, double& right, double keyLeft, double keyRight) noexcept
 {
     makeup += (makeupTarget - makeup) * smoothingCoef;
     mix += (params.mix - mix) * smoothingCoef;

@@ -42,15 +42,26 @@ public:
     // Compresses one stereo sample in place, keyed by keyLeft and keyRight
     // when the settings ask for an external key. Returns the lower of the two
     // channels' gains in dB, makeup not included.
-    double processSample (double& left, double& right, double keyLeft, double keyRight) noexcept
+    double processSample (double& left, double& right, double keyLeft, double keyRight) noexcept;
+
+    // processSample() on every sample of a block under the engine's on/off
+    // crossfade (see runCrossfaded()), restarting as the ramp rises from
+    // off, keyed by keyLeft and keyRight when given and by the signal
+    // otherwise. Returns the lowest gain in dB. The per-sample work inlined
+    // in one loop, in the instruction set chosen at prepare().
+    double processCrossfaded (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                              const double* keyLeft, const double* keyRight, int numSamples) noexcept
     {
-        return target == cpuDispatch::Target::avx2Fma ? compressSampleAvx2 (left, right, keyLeft, keyRight)
-                                                      : compressSample (left, right, keyLeft, keyRight);
+        return target == cpuDispatch::Target::avx2Fma
+                 ? crossfadedBlockAvx2 (ramp, rampTarget, rampStep, left, right, keyLeft, keyRight, numSamples)
+                 : crossfadedBlock (ramp, rampTarget, rampStep, left, right, keyLeft, keyRight, numSamples);
     }
 
 private:
-    double compressSample (double& left, double& right, double keyLeft, double keyRight) noexcept;
-    double compressSampleAvx2 (double& left, double& right, double keyLeft, double keyRight) noexcept;
+    double crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                            const double* keyLeft, const double* keyRight, int numSamples) noexcept;
+    double crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                                const double* keyLeft, const double* keyRight, int numSamples) noexcept;
     void applyParams (const CompressorParams& newParams, double sidechainHpfHz) noexcept;
     double detectorInput (double sample, double key, const GainEnvelope& envelope, bool feedbackMode) const noexcept;
     double measureLevel (GainEnvelope& envelope, double input) const noexcept;

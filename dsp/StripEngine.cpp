@@ -479,25 +479,15 @@ void StripEngine::processDynamics (double* left, double* right, int numSamples, 
 // The gate under its on/off crossfade; returns its lowest gain in dB.
 double StripEngine::runGate (double* left, double* right, int numSamples) noexcept
 {
-    return runCrossfaded (
-        gateRamp, switchTarget (params.gateOn), switchStep, left, right, numSamples,
-        [this] { gate.restart(); },
-        [this] (double& l, double& r, int) { return gate.process (l, r); });
+    return gate.processCrossfaded (gateRamp, switchTarget (params.gateOn), switchStep, left, right, numSamples);
 }
 
 // The compressor under its on/off crossfade, keyed from the filtered copy
 // when externalKey; returns its lowest gain in dB.
 double StripEngine::runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept
 {
-    return runCrossfaded (
-        compRamp, switchTarget (params.compOn), switchStep, left, right, numSamples,
-        [this] { compressor.restart(); },
-        [this, externalKey] (double& l, double& r, int i)
-        {
-            const double keyL = externalKey ? keyLeft[(size_t) i] : l;
-            const double keyR = externalKey ? keyRight[(size_t) i] : r;
-            return compressor.processSample (l, r, keyL, keyR);
-        });
+    return compressor.processCrossfaded (compRamp, switchTarget (params.compOn), switchStep, left, right,
+                                         externalKey ? keyLeft.data() : nullptr, externalKey ? keyRight.data() : nullptr, numSamples);
 }
 
 void StripEngine::clearConsoleMemories() noexcept

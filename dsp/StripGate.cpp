@@ -1,6 +1,7 @@
 #include "StripGate.h"
 
 #include "DynamicsMath.h"
+#include "StageCrossfade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,12 +72,20 @@ void StripGate::restart() noexcept
     gainDb = -settings.rangeDb;
 }
 
-TORVEL_AVX2_TWIN double StripGate::gateSampleAvx2 (double& left, double& right) noexcept
+double StripGate::crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept
 {
-    return gateSample (left, right);
+    return runCrossfaded (
+        ramp, rampTarget, rampStep, left, right, numSamples,
+        [this] { restart(); },
+        [this] (double& l, double& r, int) { return process (l, r); });
 }
 
-double StripGate::gateSample (double& left, double& right) noexcept
+TORVEL_AVX2_TWIN double StripGate::crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept
+{
+    return crossfadedBlock (ramp, rampTarget, rampStep, left, right, numSamples);
+}
+
+double StripGate::process (double& left, double& right) noexcept
 {
     followPeak (std::max (std::abs (left), std::abs (right)));
     updateOpenState();

@@ -31,14 +31,21 @@ public:
 
     // Gates one stereo sample in place; returns the gain in dB after the step
     // (-range when closed, 0 when open).
-    double process (double& left, double& right) noexcept
+    double process (double& left, double& right) noexcept;
+
+    // process() on every sample of a block under the engine's on/off
+    // crossfade (see runCrossfaded()), restarting as the ramp rises from
+    // off. Returns the lowest gain in dB. The per-sample work inlined in one
+    // loop, in the instruction set chosen at prepare().
+    double processCrossfaded (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept
     {
-        return target == cpuDispatch::Target::avx2Fma ? gateSampleAvx2 (left, right) : gateSample (left, right);
+        return target == cpuDispatch::Target::avx2Fma ? crossfadedBlockAvx2 (ramp, rampTarget, rampStep, left, right, numSamples)
+                                                      : crossfadedBlock (ramp, rampTarget, rampStep, left, right, numSamples);
     }
 
 private:
-    double gateSample (double& left, double& right) noexcept;
-    double gateSampleAvx2 (double& left, double& right) noexcept;
+    double crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept;
+    double crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept;
 
     void updateCoefficients() noexcept;
     void followPeak (double level) noexcept;
