@@ -1,8 +1,11 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 namespace torvel
 {
@@ -40,65 +43,157 @@ public:
         if (driveDb != cachedDriveDb)
             updateDrive (driveDb);
 
-        auto& memory = memories[(std::size_t) (channel & 1)];
-        const double y = averagedResidual (memory, x);
+        const auto c = (std::size_t) (channel & 1);
+        const double y = averagedResidual (c, x);
         const double saturated = (y + x) * norm;
         return x + (saturated - x) * blend;
+    }
+
+    // Both channels at once, the left in the low lane: bit for bit what
+    // process() gives each channel, as every lane takes the same operations
+    // in the same order and the library's own functions where process()
+    // takes them. Samples that need a case process() handles apart (the
+    // first after clear(), a step too small to divide by) go through it.
+    __m128d processPair (__m128d x, double driveDb, double blend) noexcept
+    {
+        if (driveDb != cachedDriveDb)
+            updateDrive (driveDb);
+
+        const __m128d previousX = _mm_load_pd (memories.prevX.data());
+        const __m128d delta = _mm_sub_pd (x, previousX);
+        const __m128d stepSize = _mm_andnot_pd (_mm_set1_pd (-0.0), delta);
+        const bool bothRegular = memories.valid[0] && memories.valid[1]
+                              && _mm_movemask_pd (_mm_cmpgt_pd (stepSize, _mm_set1_pd (smallestStep))) == 3;
+        if (! bothRegular)
+        {
+            alignas (16) double lanes[2];
+            _mm_store_pd (lanes, x);
+            return _mm_set_pd (process (1, lanes[1], driveDb, blend), process (0, lanes[0], driveDb, blend));
+        }
+
+        // While the drive glides, the previous samples' anti-derivatives are
+        // taken again at the current drive, as process() does; taken at the
+        // drive they were stored with, they come out as stored.
+        const __m128d f = residualAntiderivativePair (x);
+        const bool driveHeld = memories.prevK[0] == k && memories.prevK[1] == k;
+        const __m128d previousF = driveHeld ? _mm_load_pd (memories.prevF.data()) : residualAntiderivativePair (previousX);
+        const __m128d y = _mm_div_pd (_mm_sub_pd (f, previousF), delta);
+
+        _mm_store_pd (memories.prevX.data(), x);
+        _mm_store_pd (memories.prevF.data(), f);
+        memories.prevK = { k, k };
+
+        const __m128d saturated = _mm_mul_pd (_mm_add_pd (y, x), _mm_set1_pd (norm));
+        return _mm_add_pd (x, _mm_mul_pd (_mm_sub_pd (saturated, x), _mm_set1_pd (blend)));
     }
 
     // Forgets the previous samples, so the next one starts a fresh step.
     void clear() noexcept;
 
 private:
-    struct ChannelMemory
+    // Steps smaller than this would divide a rounding error by a tiny
+    // number; the residual at the midpoint is the limit of the average.
+    static constexpr double smallestStep = 1.0e-6;
+
+    // Below this |k x| the series of ln(cosh(u)) is exact to double
+    // precision for our purposes and avoids the cancellation of
+    // ln(cosh(u)) - u^2 / 2.
+    static constexpr double seriesLimit = 0.1;
+
+    // The previous sample of each channel, side by side so that both
+    // channels load into one register.
+    struct Memories
     {
-        double prevX = 0.0;
-        double prevF = 0.0;
-        double prevK = -1.0;
-        bool valid = false;
+        alignas (16) std::array<double, 2> prevX {};
+        alignas (16) std::array<double, 2> prevF {};
+        std::array<double, 2> prevK { -1.0, -1.0 };
+        std::array<bool, 2> valid {};
     };
 
     // Anti-derivative of the residual tanh(k x) / k - x, that is
     // ln(cosh(k x)) / k^2 - x^2 / 2, computed without cancellation.
     static double residualAntiderivative (double x, double k) noexcept;
 
+    // The same for both lanes at the current drive. Inline, so that the
+    // engine's loop takes it in whichever instruction set it runs.
+    __m128d residualAntiderivativePair (__m128d x) const noexcept
+    {
+        const __m128d u = _mm_andnot_pd (_mm_set1_pd (-0.0), _mm_mul_pd (_mm_set1_pd (k), x));
+        const __m128d k2 = _mm_set1_pd (k * k);
+        const __m128d series = _mm_div_pd (seriesTail (u), k2);
+
+        const __m128d useLog = _mm_cmpge_pd (u, _mm_set1_pd (seriesLimit));
+        const int logLanes = _mm_movemask_pd (useLog);
+        if (logLanes == 0)
+            return series;
+
+        // The library's functions one lane at a time, only where they are needed.
+        alignas (16) double lanes[2];
+        _mm_store_pd (lanes, u);
+        const __m128d offset = _mm_set_pd ((logLanes & 2) != 0 ? logCoshOffset (lanes[1]) : 0.0,
+                                           (logLanes & 1) != 0 ? logCoshOffset (lanes[0]) : 0.0);
+        const __m128d logCosh = _mm_sub_pd (_mm_add_pd (offset, u), _mm_set1_pd (std::numbers::ln2));
+        const __m128d logForm = _mm_sub_pd (_mm_div_pd (logCosh, k2), _mm_div_pd (_mm_mul_pd (x, x), _mm_set1_pd (2.0)));
+
+        return _mm_or_pd (_mm_and_pd (useLog, logForm), _mm_andnot_pd (useLog, series));
+    }
+
+    // ln(cosh(u)) - u^2 / 2 near zero, where the series of ln(cosh(u)) is
+    // taken: u^2/2 - u^4/12 + u^6/45 - 17 u^8/2520 + 31 u^10/14175
+    // - 691 u^12/467775 - ..., with the u^2 / 2 left out. Carried to u^12 so
+    // that at the switch to the logarithm both forms agree to double
+    // precision: the residual divides differences of F by steps as small as
+    // 1e-6, and a jump of 1e-10 between the two forms would come out as a
+    // spike of up to a few percent. One definition for a double and for a
+    // pair of them, so both round alike.
+    template <typename Value>
+    static Value seriesTail (Value u) noexcept
+    {
+        const Value u2 = u * u;
+        const Value u4 = u2 * u2;
+        return u4 * (-1.0 / 12.0 + u2 * (1.0 / 45.0 + u2 * (-17.0 / 2520.0 + u2 * (31.0 / 14175.0 + u2 * (-691.0 / 467775.0)))));
+    }
+
+    // ln(cosh(u)) = u + ln(1 + e^(-2u)) - ln 2, which cannot overflow; the
+    // part that needs the library.
+    static double logCoshOffset (double u) noexcept;
+
     static double residual (double x, double k) noexcept { return std::tanh (k * x) / k - x; }
 
     void updateDrive (double driveDb) noexcept;
 
-    // The residual averaged over the step from the previous sample to x, and
-    // the memory moved on to x.
-    double averagedResidual (ChannelMemory& memory, double x) const noexcept
+    // The residual averaged over the step from the channel's previous
+    // sample to x, and its memory moved on to x.
+    double averagedResidual (std::size_t c, double x) noexcept
     {
-        // Steps smaller than this would divide a rounding error by a tiny
-        // number; the residual at the midpoint is the limit of the average.
-        constexpr double smallestStep = 1.0e-6;
-
         const double f = residualAntiderivative (x, k);
         double y;
 
-        if (! memory.valid)
+        if (! memories.valid[c])
         {
             y = residual (x, k);
         }
         else
         {
-            const double delta = x - memory.prevX;
+            const double delta = x - memories.prevX[c];
             if (std::abs (delta) > smallestStep)
             {
                 // While the drive glides, the previous sample's anti-derivative
                 // must be taken at the current drive, or the difference would
                 // mix two curves.
-                const double previousF = memory.prevK == k ? memory.prevF : residualAntiderivative (memory.prevX, k);
+                const double previousF = memories.prevK[c] == k ? memories.prevF[c] : residualAntiderivative (memories.prevX[c], k);
                 y = (f - previousF) / delta;
             }
             else
             {
-                y = residual ((x + memory.prevX) * 0.5, k);
+                y = residual ((x + memories.prevX[c]) * 0.5, k);
             }
         }
 
-        memory = { x, f, k, true };
+        memories.prevX[c] = x;
+        memories.prevF[c] = f;
+        memories.prevK[c] = k;
+        memories.valid[c] = true;
         return y;
     }
 
@@ -106,6 +201,6 @@ private:
     double cachedDriveDb = 1.0e9; // no drive yet: the first call computes k
     double k = 0.0;
     double norm = 1.0;
-    std::array<ChannelMemory, 2> memories {};
+    Memories memories;
 };
 } // namespace torvel

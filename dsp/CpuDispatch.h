@@ -13,6 +13,15 @@
 // too.
 #define TORVEL_AVX2_FMA __attribute__ ((target ("avx2,fma")))
 
+// Marks the AVX2 twin of a routine written in plain code or SSE2: the twin
+// calls the routine's body, and the compiler inlines everything that body
+// calls within its file and encodes it all for AVX2. The arithmetic stays
+// the same operations in the same order, and nothing is fused (the engine
+// is built with -ffp-contract=off), so the twin's results equal the
+// baseline's bit for bit; what it saves is the register copies around
+// nearly every operation that the two-operand SSE2 forms need, and calls.
+#define TORVEL_AVX2_TWIN __attribute__ ((target ("avx2,fma"), flatten))
+
 namespace torvel::cpuDispatch
 {
 enum class Target

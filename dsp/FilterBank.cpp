@@ -30,10 +30,28 @@ namespace
                 links[(size_t) count++] = { &cascade.sections[(size_t) k], &cascade.state[0][(size_t) k], &cascade.state[1][(size_t) k] };
         }
 
-        void process (double* left, double* right, int numSamples) noexcept
+        // With AVX2 the same arithmetic, bit for bit (nothing is fused), in
+        // the three-operand encoding, which spares the register copies the
+        // two-operand SSE2 forms need around every multiplication.
+        void process (double* left, double* right, int numSamples, cpuDispatch::Target target) noexcept
         {
             if (count == 0)
                 return;
+
+            if (target == cpuDispatch::Target::avx2Fma)
+                processAvx2 (left, right, numSamples);
+            else
+                processSections (left, right, numSamples);
+        }
+
+    private:
+        TORVEL_AVX2_FMA void processAvx2 (double* left, double* right, int numSamples) noexcept
+        {
+            processSections (left, right, numSamples);
+        }
+
+        __attribute__ ((always_inline)) void processSections (double* left, double* right, int numSamples) noexcept
+        {
 
             struct Section
             {
@@ -77,7 +95,6 @@ namespace
             }
         }
 
-    private:
         using SectionState = std::array<double, 2>;
 
         struct Link
@@ -106,6 +123,7 @@ FilterBank::FilterBank() noexcept
 void FilterBank::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
+    target = cpuDispatch::chosen();
     glideCoef = std::exp (-glideInterval / (glideTimeConstantSeconds * sampleRate));
     fadeStep = 1.0 / (crossfadeSeconds * sampleRate);
     restart();
@@ -277,7 +295,7 @@ void FilterBank::processPiece (double* left, double* right, int numSamples) noex
 
         if (stage.isCrossfading())
         {
-            chain.process (left, right, numSamples);
+            chain.process (left, right, numSamples, target);
             chain.clear();
             stage.process (left, right, numSamples, fadeStep);
         }
@@ -287,7 +305,7 @@ void FilterBank::processPiece (double* left, double* right, int numSamples) noex
         }
     }
 
-    chain.process (left, right, numSamples);
+    chain.process (left, right, numSamples, target);
 
     // A filter that has blown up would stay silent or noisy for good.
     // Clearing every state lets the next piece start clean with the same

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CpuDispatch.h"
 #include "EqBand.h"
 #include "FilterStage.h"
 #include "StripParams.h"
@@ -30,7 +31,8 @@ public:
 
     FilterBank() noexcept;
 
-    // Sets the rate and the glide and crossfade speeds for it, then restarts.
+    // Sets the rate and the glide and crossfade speeds for it, takes the
+    // instruction set the filters run on, then restarts.
     void prepare (double newSampleRate) noexcept;
 
     // Silences every filter and jumps straight to the stored settings.
@@ -62,6 +64,7 @@ private:
     void processPiece (double* left, double* right, int numSamples) noexcept;
 
     double sampleRate = 48000.0;
+    cpuDispatch::Target target = cpuDispatch::Target::baseline; // chosen in prepare()
     double glideCoef = 0.0;
     double fadeStep = 0.0;
     int32_t subBlockPos = 0;

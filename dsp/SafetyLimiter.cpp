@@ -32,6 +32,7 @@ int SafetyLimiter::windowFor (double rate, double lookaheadMs) noexcept
 void SafetyLimiter::prepare (double newSampleRate, double lookaheadMs)
 {
     sampleRate = newSampleRate;
+    blockTarget = cpuDispatch::chosen();
 
     peakEstimator.prepare (sampleRate);
 
@@ -110,7 +111,12 @@ double SafetyLimiter::processSample (double& left, double& right, bool bypassed)
     return reductionDb (limitSample (left, right, bypassed));
 }
 
-double SafetyLimiter::processBlock (double* left, double* right, int numSamples, bool bypassed) noexcept
+TORVEL_AVX2_TWIN double SafetyLimiter::limitBlockAvx2 (double* left, double* right, int numSamples, bool bypassed) noexcept
+{
+    return limitBlock (left, right, numSamples, bypassed);
+}
+
+double SafetyLimiter::limitBlock (double* left, double* right, int numSamples, bool bypassed) noexcept
 {
     double lowestGain = 1.0;
     for (int i = 0; i < numSamples;)

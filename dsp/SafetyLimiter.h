@@ -51,7 +51,11 @@ public:
     // gain applied (1 when none), which reductionDb() turns into the
     // reduction processSample() would have reported for that sample. The
     // logarithm is then taken once per block instead of once per sample.
-    double processBlock (double* left, double* right, int numSamples, bool bypassed) noexcept;
+    double processBlock (double* left, double* right, int numSamples, bool bypassed) noexcept
+    {
+        return blockTarget == cpuDispatch::Target::avx2Fma ? limitBlockAvx2 (left, right, numSamples, bypassed)
+                                                           : limitBlock (left, right, numSamples, bypassed);
+    }
 
     // A gain as the reduction processSample() reports: 0 at unity or above,
     // negative below. Never decreasing in the gain, so the lowest gain of a
@@ -71,6 +75,8 @@ private:
 
     static int windowFor (double sampleRate, double lookaheadMs) noexcept;
     double limitSample (double& left, double& right, bool bypassed) noexcept;
+    double limitBlock (double* left, double* right, int numSamples, bool bypassed) noexcept;
+    double limitBlockAvx2 (double* left, double* right, int numSamples, bool bypassed) noexcept;
     int continuePlainPath (double* left, double* right, int numSamples, bool bypassed) noexcept;
 
     // The plain path needs a quiet stretch longer than the estimator's reach
@@ -95,6 +101,7 @@ private:
     // The defaults are what the default settings give.
     LimiterSettings settings;
     double sampleRate = 48000.0;
+    cpuDispatch::Target blockTarget = cpuDispatch::Target::baseline; // chosen in prepare()
     double ceiling = 1.0;
     double releaseMs = 100.0;
     double releaseCoef = 0.0;

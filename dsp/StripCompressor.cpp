@@ -1,5 +1,7 @@
 #include "StripCompressor.h"
 
+#include "StageCrossfade.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -28,6 +30,7 @@ StripCompressor::StripCompressor()
 void StripCompressor::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    target = cpuDispatch::chosen();
     smoothingCoef = approachPerSample (makeupAndMixSmoothingMs, sampleRate);
     restart();
 }
@@ -77,6 +80,26 @@ void StripCompressor::applyParams (const CompressorParams& newParams, double sid
     keyHpfCoef = sidechainHpfHz > keyHpfOffBelowHz
                    ? 1.0 - std::exp (-2.0 * std::numbers::pi * sidechainHpfHz / sampleRate)
                    : 0.0;
+}
+
+double StripCompressor::crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                                         const double* keyLeft, const double* keyRight, int numSamples) noexcept
+{
+    return runCrossfaded (
+        ramp, rampTarget, rampStep, left, right, numSamples,
+        [this] { restart(); },
+        [this, keyLeft, keyRight] (double& l, double& r, int i)
+        {
+            const double keyL = keyLeft != nullptr ? keyLeft[i] : l;
+            const double keyR = keyRight != nullptr ? keyRight[i] : r;
+            return processSample (l, r, keyL, keyR);
+        });
+}
+
+TORVEL_AVX2_TWIN double StripCompressor::crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                                                              const double* keyLeft, const double* keyRight, int numSamples) noexcept
+{
+    return crossfadedBlock (ramp, rampTarget, rampStep, left, right, keyLeft, keyRight, numSamples);
 }
 
 double StripCompressor::processSample (double& left, double& right, double keyLeft, double keyRight) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompressorParams.h"
+#include "CpuDispatch.h"
 #include "GainEnvelope.h"
 #include "StripParams.h"
 
@@ -43,7 +44,24 @@ public:
     // channels' gains in dB, makeup not included.
     double processSample (double& left, double& right, double keyLeft, double keyRight) noexcept;
 
+    // processSample() on every sample of a block under the engine's on/off
+    // crossfade (see runCrossfaded()), restarting as the ramp rises from
+    // off, keyed by keyLeft and keyRight when given and by the signal
+    // otherwise. Returns the lowest gain in dB. The per-sample work inlined
+    // in one loop, in the instruction set chosen at prepare().
+    double processCrossfaded (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                              const double* keyLeft, const double* keyRight, int numSamples) noexcept
+    {
+        return target == cpuDispatch::Target::avx2Fma
+                 ? crossfadedBlockAvx2 (ramp, rampTarget, rampStep, left, right, keyLeft, keyRight, numSamples)
+                 : crossfadedBlock (ramp, rampTarget, rampStep, left, right, keyLeft, keyRight, numSamples);
+    }
+
 private:
+    double crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                            const double* keyLeft, const double* keyRight, int numSamples) noexcept;
+    double crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right,
+                                const double* keyLeft, const double* keyRight, int numSamples) noexcept;
     void applyParams (const CompressorParams& newParams, double sidechainHpfHz) noexcept;
     double detectorInput (double sample, double key, const GainEnvelope& envelope, bool feedbackMode) const noexcept;
     double measureLevel (GainEnvelope& envelope, double input) const noexcept;
@@ -51,6 +69,7 @@ private:
     void updateEnvelope (GainEnvelope& envelope, double level, bool feedbackMode) noexcept;
     double applyGain (double sample, const GainEnvelope& envelope) const noexcept;
 
+    cpuDispatch::Target target = cpuDispatch::Target::baseline; // chosen in prepare()
     CompressorParams params;
     CompressorSettings settings;
     double sampleRate = 48000.0;

@@ -47,6 +47,7 @@ void StripEngine::prepare (double newSampleRate, int newMaxBlockSize)
 {
     maxBlockSize = std::max (1, newMaxBlockSize);
     sampleRate = newSampleRate;
+    target = cpuDispatch::chosen();
 
     filterBank.prepare (sampleRate);
     gate.prepare (sampleRate);
@@ -179,7 +180,20 @@ void StripEngine::process (double* left, double* right, int numSamples) noexcept
         return;
     }
 
-    numSamples = std::max (0, numSamples);
+    if (target == cpuDispatch::Target::avx2Fma)
+        processBlockAvx2 (left, right, std::max (0, numSamples));
+    else
+        processBlock (left, right, std::max (0, numSamples));
+}
+
+// The engine's own loops for AVX2; the stages choose their own versions.
+TORVEL_AVX2_TWIN void StripEngine::processBlockAvx2 (double* left, double* right, int numSamples) noexcept
+{
+    processBlock (left, right, numSamples);
+}
+
+void StripEngine::processBlock (double* left, double* right, int numSamples) noexcept
+{
     const bool silent = sanitiseAndTestSilence (left, right, numSamples);
 
     if (asleep)
@@ -354,25 +368,18 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
         stepRamp (consoleRamp, consoleTarget, switchStep);
         stepGlide (currentDriveDb, params.driveDb, smoothingCoef);
 
-        double l = left[i], r = right[i];
+        // Both channels in one register, the left in the low lane.
+        __m128d pair = _mm_set_pd (right[i], left[i]);
         if (consoleRamp > 0.0)
-        {
-            l = driveStage.process (0, l, currentDriveDb, consoleRamp);
-            r = driveStage.process (1, r, currentDriveDb, consoleRamp);
-        }
+            pair = driveStage.processPair (pair, currentDriveDb, consoleRamp);
 
-        const double gain = routingFade * outputGain;
-        l *= gain;
-        r *= gain;
+        pair = _mm_mul_pd (pair, _mm_set1_pd (routingFade * outputGain));
 
         if (consoleRamp > 0.0)
-        {
-            l = busStage.process (0, l, ConsoleStage::busStageDriveDb, consoleRamp);
-            r = busStage.process (1, r, ConsoleStage::busStageDriveDb, consoleRamp);
-        }
+            pair = busStage.processPair (pair, ConsoleStage::busStageDriveDb, consoleRamp);
 
-        left[i] = l;
-        right[i] = r;
+        _mm_storel_pd (left + i, pair);
+        _mm_storeh_pd (right + i, pair);
     }
 
     // The matcher hears each processed sample as the loop above left it, so
@@ -472,25 +479,15 @@ void StripEngine::processDynamics (double* left, double* right, int numSamples, 
 // The gate under its on/off crossfade; returns its lowest gain in dB.
 double StripEngine::runGate (double* left, double* right, int numSamples) noexcept
 {
-    return runCrossfaded (
-        gateRamp, switchTarget (params.gateOn), switchStep, left, right, numSamples,
-        [this] { gate.restart(); },
-        [this] (double& l, double& r, int) { return gate.process (l, r); });
+    return gate.processCrossfaded (gateRamp, switchTarget (params.gateOn), switchStep, left, right, numSamples);
 }
 
 // The compressor under its on/off crossfade, keyed from the filtered copy
 // when externalKey; returns its lowest gain in dB.
 double StripEngine::runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept
 {
-    return runCrossfaded (
-        compRamp, switchTarget (params.compOn), switchStep, left, right, numSamples,
-        [this] { compressor.restart(); },
-        [this, externalKey] (double& l, double& r, int i)
-        {
-            const double keyL = externalKey ? keyLeft[(size_t) i] : l;
-            const double keyR = externalKey ? keyRight[(size_t) i] : r;
-            return compressor.processSample (l, r, keyL, keyR);
-        });
+    return compressor.processCrossfaded (compRamp, switchTarget (params.compOn), switchStep, left, right,
+                                         externalKey ? keyLeft.data() : nullptr, externalKey ? keyRight.data() : nullptr, numSamples);
 }
 
 void StripEngine::clearConsoleMemories() noexcept

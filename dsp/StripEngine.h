@@ -48,6 +48,8 @@ public:
     cpuDispatch::Target instructionTarget() const noexcept { return limiter.target(); }
 
 private:
+    void processBlock (double* left, double* right, int numSamples) noexcept;
+    void processBlockAvx2 (double* left, double* right, int numSamples) noexcept;
     void wake() noexcept;
     void processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept;
     double runGate (double* left, double* right, int numSamples) noexcept;
@@ -66,6 +68,7 @@ private:
     void clearConsoleMemories() noexcept;
 
     double sampleRate = 48000.0;
+    cpuDispatch::Target target = cpuDispatch::Target::baseline; // chosen in prepare()
     double switchStep = 0.0;
     double smoothingCoef = 0.0;
     int maxBlockSize = 512;

@@ -1,6 +1,7 @@
 #include "StripGate.h"
 
 #include "DynamicsMath.h"
+#include "StageCrossfade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ StripGate::StripGate()
 void StripGate::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    target = cpuDispatch::chosen();
     updateCoefficients();
 }
 
@@ -68,6 +70,19 @@ void StripGate::restart() noexcept
     holdCounter = 0;
     open = false;
     gainDb = -settings.rangeDb;
+}
+
+double StripGate::crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept
+{
+    return runCrossfaded (
+        ramp, rampTarget, rampStep, left, right, numSamples,
+        [this] { restart(); },
+        [this] (double& l, double& r, int) { return process (l, r); });
+}
+
+TORVEL_AVX2_TWIN double StripGate::crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept
+{
+    return crossfadedBlock (ramp, rampTarget, rampStep, left, right, numSamples);
 }
 
 double StripGate::process (double& left, double& right) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CpuDispatch.h"
 #include "StripParams.h"
 
 #include <cstdint>
@@ -32,13 +33,27 @@ public:
     // (-range when closed, 0 when open).
     double process (double& left, double& right) noexcept;
 
+    // process() on every sample of a block under the engine's on/off
+    // crossfade (see runCrossfaded()), restarting as the ramp rises from
+    // off. Returns the lowest gain in dB. The per-sample work inlined in one
+    // loop, in the instruction set chosen at prepare().
+    double processCrossfaded (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept
+    {
+        return target == cpuDispatch::Target::avx2Fma ? crossfadedBlockAvx2 (ramp, rampTarget, rampStep, left, right, numSamples)
+                                                      : crossfadedBlock (ramp, rampTarget, rampStep, left, right, numSamples);
+    }
+
 private:
+    double crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept;
+    double crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right, int numSamples) noexcept;
+
     void updateCoefficients() noexcept;
     void followPeak (double level) noexcept;
     void updateOpenState() noexcept;
     void moveGain() noexcept;
     double gainFactor() noexcept;
 
+    cpuDispatch::Target target = cpuDispatch::Target::baseline; // chosen in prepare()
     double sampleRate = 48000.0;
     double env = 0.0;
     double gainDb = 0.0;

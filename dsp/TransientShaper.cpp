@@ -47,6 +47,7 @@ TransientShaper::TransientShaper()
 void TransientShaper::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    target = cpuDispatch::chosen();
     reset();
     updateCoefficients();
 }
@@ -92,7 +93,12 @@ void TransientShaper::updateCoefficients() noexcept
     detector.setFrequencies (highPassHz, lowPassHz, sampleRate);
 }
 
-void TransientShaper::processBlock (double* left, double* right, int numSamples) noexcept
+TORVEL_AVX2_TWIN void TransientShaper::shapeBlockAvx2 (double* left, double* right, int numSamples) noexcept
+{
+    shapeBlock (left, right, numSamples);
+}
+
+void TransientShaper::shapeBlock (double* left, double* right, int numSamples) noexcept
 {
     if (isNeutral())
     {

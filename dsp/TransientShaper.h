@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CpuDispatch.h"
 #include "DetectorSection.h"
 #include "EnvelopeFollower.h"
 #include "StripParams.h"
@@ -37,7 +38,13 @@ public:
     // The same as processSample() on every sample of the block. A block
     // that starts neutral (attack, sustain and gain all 0) stays neutral
     // and only feeds the envelopes, which is most of the time.
-    void processBlock (double* left, double* right, int numSamples) noexcept;
+    void processBlock (double* left, double* right, int numSamples) noexcept
+    {
+        if (target == cpuDispatch::Target::avx2Fma)
+            shapeBlockAvx2 (left, right, numSamples);
+        else
+            shapeBlock (left, right, numSamples);
+    }
 
     // The detector's frequencies stay between 5 Hz and 0.49 times the sample
     // rate, where its filters remain stable.
@@ -52,6 +59,8 @@ private:
         fastRelease
     };
 
+    void shapeBlock (double* left, double* right, int numSamples) noexcept;
+    void shapeBlockAvx2 (double* left, double* right, int numSamples) noexcept;
     void updateCoefficients() noexcept;
     bool isNeutral() const noexcept { return settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0; }
     double detectLevel (double left, double right) noexcept;
@@ -64,6 +73,7 @@ private:
     void applyGain (double& left, double& right) noexcept;
     double targetGainDb() const noexcept;
 
+    cpuDispatch::Target target = cpuDispatch::Target::baseline; // chosen in prepare()
     double gainDb = 0.0;
     double sampleRate = 48000.0;
     double gainCoef = 0.0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,41 @@ TEST (ConsoleStage, AfterClearTheNextSampleIsNotAveragedWithTheOldOnes)
             // Guards the check above: without the clear the jump is averaged.
             EXPECT_GT (std::abs (left - staticCurve (-0.5, k)), 0.01);
         }
+    }
+}
+} // namespace torvel
+
+namespace torvel
+{
+// The engine runs both channels through one register; each channel must
+// come out bit for bit as process() gives it: quiet and loud samples in
+// either lane (the series and the logarithm), held and gliding drive, steps
+// too small to divide by, and a restart from clear().
+TEST (ConsoleStage, BothChannelsInOneRegisterGiveWhatEachChannelGivesAloneBitForBit)
+{
+    ConsoleStage pair (driveBase), single (driveBase);
+    std::mt19937 random (5);
+    std::normal_distribution<double> noise (0.0, 0.6);
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        if (i == 12000)
+        {
+            pair.clear();
+            single.clear();
+        }
+
+        // Stretches of noise, of a held level and of a crawl in tiny steps,
+        // the two channels out of step with each other.
+        const double left = (i / 500) % 3 == 1 ? 0.7 : (i / 500) % 3 == 2 ? 0.3 + 1.0e-8 * i : noise (random);
+        const double right = (i / 700) % 3 == 1 ? -1.3 : (i / 700) % 3 == 2 ? -0.02 - 1.0e-7 * i : 2.0 * noise (random);
+        const double driveDb = i < 6000 ? 18.0 : i < 9000 ? 36.0 * std::sin (i * 0.001) * std::sin (i * 0.001) : 6.0;
+        const double blend = i < 15000 ? 1.0 : 0.5;
+
+        alignas (16) double lanes[2];
+        _mm_store_pd (lanes, pair.processPair (_mm_set_pd (right, left), driveDb, blend));
+        ASSERT_EQ (lanes[0], single.process (0, left, driveDb, blend)) << i;
+        ASSERT_EQ (lanes[1], single.process (1, right, driveDb, blend)) << i;
     }
 }
 } // namespace torvel

@@ -431,3 +431,44 @@ TEST_F (FilterBankTest, SteadyStagesGiveExactlyTheirCascadesInStageOrder)
     }
 }
 } // namespace torvel
+
+namespace torvel
+{
+// Where the processor has AVX2, the sections run in its encoding: the same
+// operations, so the output must equal the baseline's bit for bit, through
+// glides, a change of structure that crossfades and a blown-up filter.
+TEST_F (FilterBankTest, BothInstructionSetsGiveTheSameOutputBitForBit)
+{
+    if (cpuDispatch::detected() != cpuDispatch::Target::avx2Fma)
+        GTEST_SKIP() << "this processor has no AVX2 and FMA";
+
+    cpuDispatch::limitTo (cpuDispatch::Target::baseline);
+    auto baseline = makeBank();
+    cpuDispatch::limitTo (cpuDispatch::Target::avx2Fma);
+    auto avx2 = makeBank();
+
+    Stereo a = makeNoise (24000, 0.8, 9);
+    a.left[15000] = std::numeric_limits<double>::infinity();
+    Stereo b = a;
+
+    for (size_t block = 0; block * 500 < a.left.size(); ++block)
+    {
+        auto s = busySettings();
+        s.lmfGainDb = -3.0 + 0.2 * (double) block;
+        s.lfBell = block >= 20 ? 1 : 0;
+        s.hpfHz = block >= 30 ? 40.0 : 80.0;
+        for (FilterBank* bank : { baseline.get(), avx2.get() })
+            bank->setParameters (s);
+
+        const size_t to = std::min (a.left.size(), block * 500 + 500);
+        run (*baseline, a, block * 500, to);
+        run (*avx2, b, block * 500, to);
+    }
+
+    for (size_t i = 0; i < a.left.size(); ++i)
+    {
+        ASSERT_EQ (a.left[i], b.left[i]) << i;
+        ASSERT_EQ (a.right[i], b.right[i]) << i;
+    }
+}
+} // namespace torvel

@@ -286,8 +286,10 @@ TEST_P (GateThresholds, DecideExactlyAsTheComparisonInDb)
             const double x = i < 100 ? level : level * std::exp (-0.002 * std::min (i - 100, 5000 - i + 100));
             double l = x, r = -0.5 * x, refL = l, refR = r;
             ASSERT_EQ (gate.process (l, r), reference.process (refL, refR)) << "level " << level << " sample " << i;
-            ASSERT_EQ (l, refL);
-            ASSERT_EQ (r, refR);
+            // The decisions and the gain in dB exactly; the gain itself
+            // within the engine's exp's rounding.
+            ASSERT_NEAR (l, refL, 1.0e-12);
+            ASSERT_NEAR (r, refR, 1.0e-12);
         }
     }
 }
