@@ -24,4 +24,9 @@ juce::String langTextHalf (const LangText& text, bool english)
 
     return english ? text.substring (separator + 1) : text.substring (0, separator);
 }
+
+juce::String inLanguage (bool english, const char* spanishUtf8, const char* englishUtf8)
+{
+    return fromUtf8 (english ? englishUtf8 : spanishUtf8);
+}
 } // namespace torvel

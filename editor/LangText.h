@@ -21,4 +21,8 @@ LangText makeLangText (const char* spanishUtf8, const char* englishUtf8);
 // separator reads the same in both languages and is returned whole. Only
 // the first separator counts: the English half keeps any later one.
 juce::String langTextHalf (const LangText& text, bool english);
+
+// One of two UTF-8 literals, for a text built in the language of the moment
+// (menus, message boxes) rather than stored for both.
+juce::String inLanguage (bool english, const char* spanishUtf8, const char* englishUtf8);
 } // namespace torvel

@@ -1,5 +1,6 @@
 #include "PresetsMenu.h"
 
+#include "LangText.h"
 #include "ThemeFiles.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@ namespace torvel
 namespace
 {
 constexpr const char* presetExtension = ".tpreset";
-
-juce::String pick (bool english, const char* spanishUtf8, const char* englishUtf8)
-{
-    return juce::String::fromUTF8 (english ? englishUtf8 : spanishUtf8);
-}
 
 // After any link: a FIFO or a device named like a preset is not one.
 bool isRegularFile (const juce::File& file)
@@ -45,19 +41,19 @@ PresetsMenu buildPresetsMenu (const juce::File& folder, bool english)
     result.files = listPresetFiles (folder);
     auto& menu = result.menu;
 
-    menu.addItem (initItem, pick (english, "Init (valores por defecto)", "Init (default settings)"));
+    menu.addItem (initItem, inLanguage (english, "Init (valores por defecto)", "Init (default settings)"));
     menu.addSeparator();
-    menu.addSectionHeader (pick (english, "Mis presets", "My presets"));
+    menu.addSectionHeader (inLanguage (english, "Mis presets", "My presets"));
 
     if (result.files.isEmpty())
-        menu.addItem (noneItem, pick (english, "(todavía no hay ninguno)", "(none yet)"), false);
+        menu.addItem (noneItem, inLanguage (english, "(todavía no hay ninguno)", "(none yet)"), false);
 
     for (int i = 0; i < result.files.size(); ++i)
         menu.addItem (firstPresetItem + i, result.files.getReference (i).getFileNameWithoutExtension());
 
     menu.addSeparator();
-    menu.addItem (saveItem, pick (english, "Guardar preset...", "Save preset..."));
-    menu.addItem (openFolderItem, pick (english, "Abrir la carpeta de presets", "Open the presets folder"));
+    menu.addItem (saveItem, inLanguage (english, "Guardar preset...", "Save preset..."));
+    menu.addItem (openFolderItem, inLanguage (english, "Abrir la carpeta de presets", "Open the presets folder"));
     return result;
 }
 
@@ -93,10 +89,10 @@ OverwriteQuestion makeOverwriteQuestion (const juce::File& target, bool english)
 {
     const auto quoted = juce::String::fromUTF8 ("\xe2\x80\x9c") + target.getFileName() + juce::String::fromUTF8 ("\xe2\x80\x9d");
 
-    return { pick (english, "Guardar preset", "Save preset"),
-             quoted + pick (english, " ya existe en ", " already exists in ") + target.getParentDirectory().getFullPathName()
-                 + pick (english, ".\n\n\xc2\xbfQuieres reemplazarlo?", ".\n\nDo you want to replace it?"),
-             pick (english, "Aceptar", "OK"),
-             pick (english, "Cancelar", "Cancel") };
+    return { inLanguage (english, "Guardar preset", "Save preset"),
+             quoted + inLanguage (english, " ya existe en ", " already exists in ") + target.getParentDirectory().getFullPathName()
+                 + inLanguage (english, ".\n\n\xc2\xbfQuieres reemplazarlo?", ".\n\nDo you want to replace it?"),
+             inLanguage (english, "Aceptar", "OK"),
+             inLanguage (english, "Cancelar", "Cancel") };
 }
 } // namespace torvel

@@ -1,6 +1,7 @@
 #include "ThemeMenu.h"
 
 #include "BuiltInThemes.h"
+#include "LangText.h"
 
 namespace torvel
 {
@@ -23,7 +24,7 @@ juce::String themeMenuLabelFor (const juce::File& file)
 juce::PopupMenu buildThemeMenu (bool english, const juce::String& currentKey, const juce::Array<juce::File>& files)
 {
     const auto text = [english] (const char* spanish, const char* inEnglish) {
-        return juce::String::fromUTF8 (english ? inEnglish : spanish);
+        return inLanguage (english, spanish, inEnglish);
     };
 
     juce::PopupMenu menu;

@@ -53,10 +53,7 @@ TEST_F (EditorWindow, ClosesWhileATooltipIsShowing)
 TEST_F (EditorWindow, ClosesWhileItsOwnWindowsAreOpen)
 {
     auto& content = editor.content();
-    content.aboutBox = std::make_unique<juce::AlertWindow> ("Torvel", "About", juce::MessageBoxIconType::NoIcon);
-    content.aboutBox->addButton ("OK", 1);
-    content.aboutBox->setLookAndFeel (&content.lnf);
-    content.aboutBox->enterModalState (true, nullptr, false);
+    content.showAboutBox();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox->isShowing(); }));
 
     content.openThemeEditor();
