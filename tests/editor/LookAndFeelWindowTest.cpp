@@ -22,11 +22,20 @@ protected:
 
     void TearDown() override { window.setLookAndFeel (nullptr); }
 
-    // Warps the X pointer and waits until JUCE has seen it arrive.
-    bool moveMouseTo (juce::Point<int> screenPosition, const std::function<bool()>& arrived)
+    // Warps the X pointer to the target and waits until JUCE has seen it
+    // arrive. On a loaded machine the window manager may still be placing
+    // the window, which moves the target under a pointer warped once: the
+    // target is worked out afresh and the warp repeated every half second.
+    bool moveMouseTo (const std::function<juce::Point<int>()>& target, const std::function<bool()>& arrived)
     {
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (screenPosition.toFloat());
-        return runMessageLoopUntil (arrived);
+        for (int attempt = 0; attempt < 40; ++attempt)
+        {
+            juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (target().toFloat());
+            if (runMessageLoopUntil (arrived, 500))
+                return true;
+        }
+
+        return arrived();
     }
 
     TorvelLookAndFeel lnf;
@@ -42,8 +51,8 @@ TEST_F (LookAndFeelWindow, HoverBrightensAnEnabledKnobAndLeavesADisabledOneAlone
     window.addAndMakeVisible (slider);
     ASSERT_TRUE (showAsFocusedWindow (window));
 
-    const auto away = window.getScreenPosition() + juce::Point<int> (200, 140);
-    const auto over = slider.getScreenBounds().getCentre().translated (-15, 0); // on the body, off the pointer
+    const auto away = [&] { return window.getScreenPosition() + juce::Point<int> (200, 140); };
+    const auto over = [&] { return slider.getScreenBounds().getCentre().translated (-15, 0); }; // on the body, off the pointer
     const juce::Point<int> bodyPixel { 35, 50 };
 
     // Enabled: the body brightens by 0.12 under the mouse.
