@@ -403,6 +403,19 @@ StripEngine::StereoPeaks StripEngine::mixDryPath (double* left, double* right, i
     // Ramps at rest take no steps.
     const bool rampsMove = deltaRamp != deltaTarget || bypassRamp != bypassTarget;
 
+    // Delta and bypass off and at rest: y - 0 x dry + (dry - y) x 0 is y
+    // itself (but for the sign of a zero), as the engine's samples and the
+    // delayed dry ones are finite by now, so the output stands as it is.
+    if (! rampsMove && deltaRamp == 0.0 && bypassRamp == 0.0)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            outputPeakLeft = std::max (outputPeakLeft, std::abs (left[i]));
+            outputPeakRight = std::max (outputPeakRight, std::abs (right[i]));
+        }
+        return { outputPeakLeft, outputPeakRight };
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const double delayedL = delayedLeft[(size_t) i];
