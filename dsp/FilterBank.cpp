@@ -71,6 +71,9 @@ namespace
             {
                 __m128d x = _mm_set_pd (right[i], left[i]);
 
+                // Unrolled by two, which halves the loop's own counting and
+                // jumping per sample (by four gains nothing more).
+#pragma GCC unroll 2
                 for (int k = 0; k < count; ++k)
                 {
                     auto& s = sections[(size_t) k];

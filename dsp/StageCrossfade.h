@@ -37,6 +37,24 @@ double runCrossfaded (double& ramp, double target, double step, double* left, do
         return 0.0;
 
     double minimumDb = 0.0;
+
+    // Settled fully on, dry + (processed - dry) x 1 is the processed pair
+    // itself: taking it as it stands skips the ramp's tests and the blend,
+    // and only drops the blend's rounding (in the last place of the larger
+    // of the two, where the stage moved the sample far), so it lies within
+    // that rounding of the blended form.
+    if (ramp == 1.0 && target == 1.0)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            double l = left[i], r = right[i];
+            minimumDb = std::min (minimumDb, process (l, r, i));
+            left[i] = l;
+            right[i] = r;
+        }
+        return minimumDb;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         if (risesFromOff (ramp, target))

@@ -342,6 +342,38 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
         return;
     }
 
+    // The console stages around the output trim, on both channels in one
+    // register (the left in the low lane), at the console's ramp.
+    const auto runConsole = [this] (double* l, double* r, double trim, double ramp) noexcept
+    {
+        __m128d pair = _mm_set_pd (*r, *l);
+        if (ramp > 0.0)
+            pair = driveStage.processPair (pair, currentDriveDb, ramp);
+
+        pair = _mm_mul_pd (pair, _mm_set1_pd (trim));
+
+        if (ramp > 0.0)
+            pair = busStage.processPair (pair, ConsoleStage::busStageDriveDb, ramp);
+
+        _mm_storel_pd (l, pair);
+        _mm_storeh_pd (r, pair);
+    };
+
+    // Nothing moving and the console fully on: every glide and ramp of the
+    // loop below would step onto the value it holds (a glide at its target
+    // moves by 0 and lands on it), so only the stages are left to run.
+    const bool consoleSettledOn = outputGain == outputGainTarget && ! routingPending && routingFade == 1.0
+                               && consoleRamp == 1.0 && consoleTarget == 1.0 && currentDriveDb == params.driveDb;
+    if (consoleSettledOn)
+    {
+        const double trim = routingFade * outputGain;
+        for (int i = 0; i < numSamples; ++i)
+            runConsole (left + i, right + i, trim, 1.0);
+
+        levelMatcher.processBlock (dryLeft.data(), dryRight.data(), left, right, numSamples, levelMatchOn);
+        return;
+    }
+
     // The block was routed before this pass. When the routing switches at a
     // sample inside it, the rest of the block still carries the old routing,
     // so the fade stays closed until the next block brings the new one in.
@@ -368,18 +400,7 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
         stepRamp (consoleRamp, consoleTarget, switchStep);
         stepGlide (currentDriveDb, params.driveDb, smoothingCoef);
 
-        // Both channels in one register, the left in the low lane.
-        __m128d pair = _mm_set_pd (right[i], left[i]);
-        if (consoleRamp > 0.0)
-            pair = driveStage.processPair (pair, currentDriveDb, consoleRamp);
-
-        pair = _mm_mul_pd (pair, _mm_set1_pd (routingFade * outputGain));
-
-        if (consoleRamp > 0.0)
-            pair = busStage.processPair (pair, ConsoleStage::busStageDriveDb, consoleRamp);
-
-        _mm_storel_pd (left + i, pair);
-        _mm_storeh_pd (right + i, pair);
+        runConsole (left + i, right + i, routingFade * outputGain, consoleRamp);
     }
 
     // The matcher hears each processed sample as the loop above left it, so
@@ -402,6 +423,19 @@ StripEngine::StereoPeaks StripEngine::mixDryPath (double* left, double* right, i
 
     // Ramps at rest take no steps.
     const bool rampsMove = deltaRamp != deltaTarget || bypassRamp != bypassTarget;
+
+    // Delta and bypass off and at rest: y - 0 x dry + (dry - y) x 0 is y
+    // itself (but for the sign of a zero), as the engine's samples and the
+    // delayed dry ones are finite by now, so the output stands as it is.
+    if (! rampsMove && deltaRamp == 0.0 && bypassRamp == 0.0)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            outputPeakLeft = std::max (outputPeakLeft, std::abs (left[i]));
+            outputPeakRight = std::max (outputPeakRight, std::abs (right[i]));
+        }
+        return { outputPeakLeft, outputPeakRight };
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {

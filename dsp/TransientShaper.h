@@ -66,6 +66,9 @@ private:
     double detectLevel (double left, double right) noexcept;
     void followLevel (double level) noexcept
     {
+        // Unrolled: the count of four would cost a third as much again as
+        // the followers' own work, on every sample.
+#pragma GCC unroll 4
         for (auto& follower : followers)
             follower.process (level);
     }
