@@ -43,9 +43,11 @@ void switchAllStagesOn (TorvelAudioProcessor& processor)
         setPlain (processor, setting.id, setting.plain);
 }
 
-// Host automation between blocks, as a VST3 host delivers it: the raw
-// values change in place, several of them every block, each sweeping slowly
-// up and down so the EQ keeps gliding and the dynamics keep re-aiming.
+// Host automation between blocks, as a VST3 host delivers it: several
+// values change every block, each sweeping slowly up and down so the EQ
+// keeps gliding and the dynamics keep re-aiming. The host's wrapper sets
+// them with their listeners notified; a bare setValue would leave the
+// values the processor reads untouched, and the engine would see none of it.
 struct Automation
 {
     struct Lane
@@ -74,7 +76,7 @@ struct Automation
         {
             const float phase = std::fmod ((float) block / lane.periodBlocks, 1.0f);
             const float triangle = phase < 0.5f ? 2.0f * phase : 2.0f - 2.0f * phase;
-            lane.parameter->setValue (lane.parameter->convertTo0to1 (lane.low + (lane.high - lane.low) * triangle));
+            lane.parameter->setValueNotifyingHost (lane.parameter->convertTo0to1 (lane.low + (lane.high - lane.low) * triangle));
         }
         ++block;
     }
