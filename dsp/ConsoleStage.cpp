@@ -29,10 +29,29 @@ void ConsoleStage::clear() noexcept
     memories = Memories {};
 }
 
+// While the drive glides this runs once per sample, so it takes the
+// engine's own exp (gainFromDb) rather than the power and tanh, which cost
+// several times as much. k then differs from the power's by a few units in
+// the last place. tanh(a) = (1 - e^(-2a)) / (1 + e^(-2a)) loses to the
+// cancellation in 1 - e^(-2a) about 4e-16 / (2a) of its value, so it is
+// taken only from a = 0.01 on (drives above about 3 dB): there norm is off
+// by less than 2e-14 relatively, and a sample within +-1 by less than 1e-13,
+// rounding far inside what the engine's output may move by. Lower drives
+// keep the library's tanh.
 void ConsoleStage::updateDrive (double driveDb) noexcept
 {
     cachedDriveDb = driveDb;
-    k = gainFromDbByPower (driveDb) * baseDrive;
-    norm = (k * unityLevel) / std::tanh (k * unityLevel);
+    k = gainFromDb (driveDb) * baseDrive;
+
+    const double a = k * unityLevel;
+#ifndef TORVEL_LIBRARY_EXP_LOG
+    if (a >= 0.01)
+    {
+        const double e = fastExpLog::exp (-2.0 * a);
+        norm = a * (1.0 + e) / (1.0 - e);
+        return;
+    }
+#endif
+    norm = a / std::tanh (a);
 }
 } // namespace torvel

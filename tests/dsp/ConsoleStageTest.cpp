@@ -253,6 +253,31 @@ TEST (ConsoleStage, ADriveChangingEverySampleStaysOnTheCurveOfTheCurrentDrive)
     }
 }
 
+// The drive's factor and normalisation are worked out again at every
+// sample while the drive glides, by a cheaper route than the power and tanh
+// they are defined with; the first sample after clear() takes the plain
+// curve, so it shows them without the anti-aliasing's division. Across the
+// whole range of drives, the low ones where tanh is taken as it is, both
+// stages, and quiet, unity and loud levels, it stays on the defined curve
+// to rounding.
+TEST (ConsoleStage, EveryDriveGivesThePlainCurveOfThePowerAndTanhToRounding)
+{
+    for (const double base : { driveBase, busBase })
+    {
+        for (int step = 0; step <= 720; ++step)
+        {
+            const double driveDb = 0.05 * step;
+            for (const double level : { -0.9, 0.003, 0.125, 1.0 })
+            {
+                ConsoleStage stage (base);
+                const double out = stage.process (0, level, driveDb, 1.0);
+                ASSERT_NEAR (out, staticCurve (level, driveFactor (base, driveDb)), 1e-14)
+                    << "base " << base << " drive " << driveDb << " level " << level;
+            }
+        }
+    }
+}
+
 TEST (ConsoleStage, BlendMixesTheInputWithTheSaturatedSample)
 {
     const auto in = sine (300.0, 0.9, 1000);
