@@ -45,6 +45,8 @@ struct EqBand
 
     // Butterworth order of a pass filter: 6 dB per octave per order, 1..8.
     int order() const noexcept;
+
+    bool operator== (const EqBand&) const = default;
 };
 
 // One band per filter-bank stage. The console fills positions 0 to 6; the

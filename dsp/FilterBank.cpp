@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace torvel
@@ -146,20 +147,29 @@ void FilterBank::setParameters (const EqSettings& newSettings) noexcept
         return;
 
     settings = newSettings;
-    bands = buildEqBands (settings, sampleRate);
-    updateStages (bands);
+    updateStages (buildEqBands (settings, sampleRate));
 }
 
 void FilterBank::updateStages (const EqBandList& newBands) noexcept
 {
+    // Handing a stage the band it already took changes nothing, unless a
+    // change of structure was left waiting or the stages are to snap: then
+    // every stage takes its band again.
+    const bool everyStage = snapPending || changeDeferred;
     changeDeferred = false;
 
-    for (size_t i = 0; i < stages.size(); ++i)
-        updateStage (stages[i], newBands.bands[i]);
+    for (int i = 0; i < numStages; ++i)
+    {
+        const auto& band = newBands.bands[(size_t) i];
+        if (! everyStage && band == bands.bands[(size_t) i])
+            continue;
+
+        bands.bands[(size_t) i] = band;
+        updateStage (stages[(size_t) i], band);
+        noteWhereStageStands (i);
+    }
 
     snapPending = false;
-    rebuildActiveList();
-    settled = allStagesAtRest();
 }
 
 void FilterBank::updateStage (FilterStage& stage, const EqBand& band) noexcept
@@ -238,32 +248,26 @@ void FilterBank::updateStage (FilterStage& stage, const EqBand& band) noexcept
 
 void FilterBank::stepGlides() noexcept
 {
-    for (auto& stage : stages)
+    for (uint32_t pending = movingStages; pending != 0; pending &= pending - 1)
     {
+        const int i = std::countr_zero (pending);
+        auto& stage = stages[(size_t) i];
         stage.glideTowardsTargets (glideCoef);
         stage.redesign (sampleRate);
+        noteWhereStageStands (i);
     }
-
-    rebuildActiveList();
-    settled = allStagesAtRest();
 }
 
-bool FilterBank::allStagesAtRest() const noexcept
+// A stage at rest stays so until it is handed a new band, and a glide step
+// or a design would change nothing there, so it leaves the moving set here
+// and rejoins it in updateStages(). A crossfading stage is not at rest, so
+// a stage whose fade ends is seen at the next glide step, as before.
+void FilterBank::noteWhereStageStands (int index) noexcept
 {
-    for (const auto& stage : stages)
-        if (! stage.isAtRest())
-            return false;
-
-    return true;
-}
-
-void FilterBank::rebuildActiveList() noexcept
-{
-    activeCount = 0;
-
-    for (int i = 0; i < numStages; ++i)
-        if (stages[(size_t) i].isRunning())
-            activeList[(size_t) activeCount++] = i;
+    const auto& stage = stages[(size_t) index];
+    const uint32_t bit = uint32_t { 1 } << index;
+    runningStages = stage.isRunning() ? (runningStages | bit) : (runningStages & ~bit);
+    movingStages = stage.isAtRest() ? (movingStages & ~bit) : (movingStages | bit);
 }
 
 void FilterBank::process (double* left, double* right, int numSamples) noexcept
@@ -272,7 +276,7 @@ void FilterBank::process (double* left, double* right, int numSamples) noexcept
     // same places whatever the host's block size.
     for (int done = 0; done < numSamples;)
     {
-        if (subBlockPos == 0 && ! settled)
+        if (subBlockPos == 0 && movingStages != 0)
             stepGlides();
 
         const int pieceLength = std::min (glideInterval - subBlockPos, numSamples - done);
@@ -292,9 +296,9 @@ void FilterBank::processPiece (double* left, double* right, int numSamples) noex
     // on its own, in its place in the order.
     SectionChain chain;
 
-    for (int i = 0; i < activeCount; ++i)
+    for (uint32_t running = runningStages; running != 0; running &= running - 1)
     {
-        auto& stage = stages[(size_t) activeList[(size_t) i]];
+        auto& stage = stages[(size_t) std::countr_zero (running)];
 
         if (stage.isCrossfading())
         {

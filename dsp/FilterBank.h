@@ -6,6 +6,7 @@
 #include "StripParams.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace torvel
@@ -53,14 +54,13 @@ public:
 
     // Read-only views of where the stages stand.
     const FilterStage& getStage (int index) const noexcept { return stages[(size_t) index]; }
-    int getActiveStageCount() const noexcept { return activeCount; }
+    int getActiveStageCount() const noexcept { return std::popcount (runningStages); }
 
 private:
     void updateStages (const EqBandList& newBands) noexcept;
     void updateStage (FilterStage& stage, const EqBand& band) noexcept;
     void stepGlides() noexcept;
-    void rebuildActiveList() noexcept;
-    bool allStagesAtRest() const noexcept;
+    void noteWhereStageStands (int index) noexcept;
     void processPiece (double* left, double* right, int numSamples) noexcept;
 
     double sampleRate = 48000.0;
@@ -68,13 +68,16 @@ private:
     double glideCoef = 0.0;
     double fadeStep = 0.0;
     int32_t subBlockPos = 0;
-    int32_t activeCount = 0;
-    std::array<int32_t, numStages> activeList {};
+    // One bit per stage, in stage order. Automation moves one or two bands
+    // at a time, so the glide steps and the processing visit only the
+    // stages named here rather than all of them.
+    static_assert (numStages <= 32);
+    uint32_t runningStages = 0; // the stages that process() runs
+    uint32_t movingStages = 0;  // the stages that are not at rest: glide steps visit these
     bool snapPending = true;
-    bool settled = false; // every stage at rest: glide steps can be skipped
     bool changeDeferred = false; // a stage has yet to take up its new structure
     std::array<FilterStage, numStages> stages;
-    EqBandList bands;
+    EqBandList bands; // as last handed to the stages
     EqSettings settings;
 };
 } // namespace torvel
