@@ -19,6 +19,22 @@ double ConsoleStage::residualAntiderivative (double x, double k) noexcept
     return (logCoshOffset (u) + u - std::numbers::ln2) / k2 - x * x / 2.0;
 }
 
+__m128d ConsoleStage::withLogLanes (__m128d x, __m128d u, __m128d series) const noexcept
+{
+    const __m128d useLog = _mm_cmpge_pd (u, _mm_set1_pd (seriesLimit));
+    const int logLanes = _mm_movemask_pd (useLog);
+    const __m128d k2 = _mm_set1_pd (k * k);
+
+    alignas (16) double lanes[2];
+    _mm_store_pd (lanes, u);
+    const __m128d offset = _mm_set_pd ((logLanes & 2) != 0 ? logCoshOffset (lanes[1]) : 0.0,
+                                       (logLanes & 1) != 0 ? logCoshOffset (lanes[0]) : 0.0);
+    const __m128d logCosh = _mm_sub_pd (_mm_add_pd (offset, u), _mm_set1_pd (std::numbers::ln2));
+    const __m128d logForm = _mm_sub_pd (_mm_div_pd (logCosh, k2), _mm_div_pd (_mm_mul_pd (x, x), _mm_set1_pd (2.0)));
+
+    return _mm_or_pd (_mm_and_pd (useLog, logForm), _mm_andnot_pd (useLog, series));
+}
+
 double ConsoleStage::logCoshOffset (double u) noexcept
 {
     return std::log1p (std::exp (-2.0 * u));
@@ -41,6 +57,7 @@ void ConsoleStage::clear() noexcept
 void ConsoleStage::updateDrive (double driveDb) noexcept
 {
     cachedDriveDb = driveDb;
+    memories.bothCurrent = false;
     k = gainFromDb (driveDb) * baseDrive;
 
     const double a = k * unityLevel;

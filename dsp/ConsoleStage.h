@@ -62,8 +62,8 @@ public:
         const __m128d previousX = _mm_load_pd (memories.prevX.data());
         const __m128d delta = _mm_sub_pd (x, previousX);
         const __m128d stepSize = _mm_andnot_pd (_mm_set1_pd (-0.0), delta);
-        const bool bothRegular = memories.valid[0] && memories.valid[1]
-                              && _mm_movemask_pd (_mm_cmpgt_pd (stepSize, _mm_set1_pd (smallestStep))) == 3;
+        const bool bothValid = memories.bothCurrent || (memories.valid[0] && memories.valid[1]);
+        const bool bothRegular = bothValid && _mm_movemask_pd (_mm_cmpgt_pd (stepSize, _mm_set1_pd (smallestStep))) == 3;
         if (! bothRegular)
         {
             alignas (16) double lanes[2];
@@ -75,13 +75,14 @@ public:
         // taken again at the current drive, as process() does; taken at the
         // drive they were stored with, they come out as stored.
         const __m128d f = residualAntiderivativePair (x);
-        const bool driveHeld = memories.prevK[0] == k && memories.prevK[1] == k;
+        const bool driveHeld = memories.bothCurrent;
         const __m128d previousF = driveHeld ? _mm_load_pd (memories.prevF.data()) : residualAntiderivativePair (previousX);
         const __m128d y = _mm_div_pd (_mm_sub_pd (f, previousF), delta);
 
         _mm_store_pd (memories.prevX.data(), x);
         _mm_store_pd (memories.prevF.data(), f);
         memories.prevK = { k, k };
+        memories.bothCurrent = true;
 
         const __m128d saturated = _mm_mul_pd (_mm_add_pd (y, x), _mm_set1_pd (norm));
         return _mm_add_pd (x, _mm_mul_pd (_mm_sub_pd (saturated, x), _mm_set1_pd (blend)));
@@ -108,6 +109,12 @@ private:
         alignas (16) std::array<double, 2> prevF {};
         std::array<double, 2> prevK { -1.0, -1.0 };
         std::array<bool, 2> valid {};
+
+        // Both channels valid and taken at the current drive: one flag
+        // that the pair path tests instead of four comparisons per sample.
+        // Cleared whenever the drive is worked out anew (a drive that comes
+        // out the same then recomputes what was stored, to the same bits).
+        bool bothCurrent = false;
     };
 
     // Anti-derivative of the residual tanh(k x) / k - x, that is
@@ -119,24 +126,20 @@ private:
     __m128d residualAntiderivativePair (__m128d x) const noexcept
     {
         const __m128d u = _mm_andnot_pd (_mm_set1_pd (-0.0), _mm_mul_pd (_mm_set1_pd (k), x));
-        const __m128d k2 = _mm_set1_pd (k * k);
-        const __m128d series = _mm_div_pd (seriesTail (u), k2);
+        const __m128d series = _mm_div_pd (seriesTail (u), _mm_set1_pd (k * k));
 
-        const __m128d useLog = _mm_cmpge_pd (u, _mm_set1_pd (seriesLimit));
-        const int logLanes = _mm_movemask_pd (useLog);
+        const int logLanes = _mm_movemask_pd (_mm_cmpge_pd (u, _mm_set1_pd (seriesLimit)));
         if (logLanes == 0)
             return series;
 
-        // The library's functions one lane at a time, only where they are needed.
-        alignas (16) double lanes[2];
-        _mm_store_pd (lanes, u);
-        const __m128d offset = _mm_set_pd ((logLanes & 2) != 0 ? logCoshOffset (lanes[1]) : 0.0,
-                                           (logLanes & 1) != 0 ? logCoshOffset (lanes[0]) : 0.0);
-        const __m128d logCosh = _mm_sub_pd (_mm_add_pd (offset, u), _mm_set1_pd (std::numbers::ln2));
-        const __m128d logForm = _mm_sub_pd (_mm_div_pd (logCosh, k2), _mm_div_pd (_mm_mul_pd (x, x), _mm_set1_pd (2.0)));
-
-        return _mm_or_pd (_mm_and_pd (useLog, logForm), _mm_andnot_pd (useLog, series));
+        return withLogLanes (x, u, series);
     }
+
+    // The lanes at or beyond the series' limit taken again through the
+    // library's functions. Kept out of line: the engine's loop then makes
+    // no call on its usual path, so nothing is parked on the stack around
+    // one; the arithmetic is the same in either instruction set.
+    __attribute__ ((noinline)) __m128d withLogLanes (__m128d x, __m128d u, __m128d series) const noexcept;
 
     // ln(cosh(u)) - u^2 / 2 near zero, where the series of ln(cosh(u)) is
     // taken: u^2/2 - u^4/12 + u^6/45 - 17 u^8/2520 + 31 u^10/14175
@@ -194,6 +197,7 @@ private:
         memories.prevF[c] = f;
         memories.prevK[c] = k;
         memories.valid[c] = true;
+        memories.bothCurrent = memories.valid[0] && memories.valid[1] && memories.prevK[0] == k && memories.prevK[1] == k;
         return y;
     }
 

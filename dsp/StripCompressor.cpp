@@ -85,14 +85,16 @@ void StripCompressor::applyParams (const CompressorParams& newParams, double sid
 double StripCompressor::crossfadedBlock (double& ramp, double rampTarget, double rampStep, double* left, double* right,
                                          const double* keyLeft, const double* keyRight, int numSamples) noexcept
 {
+    // The settings, and with them the mode, hold for the whole block.
+    const bool feedbackMode = isFeedbackMode();
     return runCrossfaded (
         ramp, rampTarget, rampStep, left, right, numSamples,
         [this] { restart(); },
-        [this, keyLeft, keyRight] (double& l, double& r, int i)
+        [this, keyLeft, keyRight, feedbackMode] (double& l, double& r, int i)
         {
             const double keyL = keyLeft != nullptr ? keyLeft[i] : l;
             const double keyR = keyRight != nullptr ? keyRight[i] : r;
-            return processSample (l, r, keyL, keyR);
+            return processStereo (l, r, keyL, keyR, feedbackMode);
         });
 }
 
@@ -104,12 +106,21 @@ TORVEL_AVX2_TWIN double StripCompressor::crossfadedBlockAvx2 (double& ramp, doub
 
 double StripCompressor::processSample (double& left, double& right, double keyLeft, double keyRight) noexcept
 {
+    return processStereo (left, right, keyLeft, keyRight, isFeedbackMode());
+}
+
+// An external key is never the compressed signal, so it always runs
+// feed-forward.
+bool StripCompressor::isFeedbackMode() const noexcept
+{
+    return params.feedback && ! params.externalKey;
+}
+
+double StripCompressor::processStereo (double& left, double& right, double keyLeft, double keyRight, bool feedbackMode) noexcept
+{
     makeup += (makeupTarget - makeup) * smoothingCoef;
     mix += (params.mix - mix) * smoothingCoef;
 
-    // An external key is never the compressed signal, so it always runs
-    // feed-forward.
-    const bool feedbackMode = params.feedback && ! params.externalKey;
     auto& leftEnvelope = envelopes[0];
     auto& rightEnvelope = envelopes[1];
 
@@ -143,9 +154,14 @@ double StripCompressor::detectorInput (double sample, double key, const GainEnve
 
 double StripCompressor::measureLevel (GainEnvelope& envelope, double input) const noexcept
 {
-    envelope.hpState += (input - envelope.hpState) * keyHpfCoef;
+    // Off, the key high-pass would add (input - state) x 0 to its memory,
+    // which leaves it as it is: the key is the strip's own cleaned signal
+    // or its filtered copy, so always finite.
     if (keyHpfCoef > 0.0)
+    {
+        envelope.hpState += (input - envelope.hpState) * keyHpfCoef;
         input -= envelope.hpState;
+    }
 
     envelope.msState += (input * input - envelope.msState) * rmsCoef;
 

@@ -63,6 +63,8 @@ private:
     double crossfadedBlockAvx2 (double& ramp, double rampTarget, double rampStep, double* left, double* right,
                                 const double* keyLeft, const double* keyRight, int numSamples) noexcept;
     void applyParams (const CompressorParams& newParams, double sidechainHpfHz) noexcept;
+    bool isFeedbackMode() const noexcept;
+    double processStereo (double& left, double& right, double keyLeft, double keyRight, bool feedbackMode) noexcept;
     double detectorInput (double sample, double key, const GainEnvelope& envelope, bool feedbackMode) const noexcept;
     double measureLevel (GainEnvelope& envelope, double input) const noexcept;
     double solveInputLevelDb (double measuredDb, double appliedDb) const noexcept;

@@ -56,8 +56,7 @@ void TransientShaper::reset() noexcept
 {
     detector.reset();
 
-    for (auto& follower : followers)
-        follower.reset();
+    envelopes.reset();
 
     gainDb = 0.0;
 }
@@ -81,10 +80,10 @@ void TransientShaper::updateCoefficients() noexcept
     // An index from outside the three shapes would read past the table.
     const auto& shape = hitShapes[(size_t) std::clamp (settings.shape, 0, 2)];
 
-    followers[fast].setTimes (shape.fastAttackMs, fastReleaseMs, fastHoldMs, sampleRate);
-    followers[slowAttack].setTimes (slowAttackTimes.attackMs, slowAttackTimes.releaseMs, slowAttackTimes.holdMs, sampleRate);
-    followers[slowRelease].setTimes (slowReleaseTimes.attackMs, slowReleaseTimes.releaseMs, slowReleaseTimes.holdMs, sampleRate);
-    followers[fastRelease].setTimes (fastReleaseTimes.attackMs, fastReleaseTimes.releaseMs, fastReleaseTimes.holdMs, sampleRate);
+    envelopes.setTimes (fast, shape.fastAttackMs, fastReleaseMs, fastHoldMs, sampleRate);
+    envelopes.setTimes (slowAttack, slowAttackTimes.attackMs, slowAttackTimes.releaseMs, slowAttackTimes.holdMs, sampleRate);
+    envelopes.setTimes (slowRelease, slowReleaseTimes.attackMs, slowReleaseTimes.releaseMs, slowReleaseTimes.holdMs, sampleRate);
+    envelopes.setTimes (fastRelease, fastReleaseTimes.attackMs, fastReleaseTimes.releaseMs, fastReleaseTimes.holdMs, sampleRate);
     gainCoef = retainedPerSample (shape.gainSmoothingMs, sampleRate);
 
     const double highPassHz = limitDetectorFrequency (settings.detectHpHz, sampleRate);
@@ -93,23 +92,31 @@ void TransientShaper::updateCoefficients() noexcept
     detector.setFrequencies (highPassHz, lowPassHz, sampleRate);
 }
 
+// The AVX2 build of the block loop also runs the four envelopes in one
+// register; both builds give the same samples bit for bit.
 TORVEL_AVX2_TWIN void TransientShaper::shapeBlockAvx2 (double* left, double* right, int numSamples) noexcept
 {
-    shapeBlock (left, right, numSamples);
+    shapeBlockWith<true> (left, right, numSamples);
 }
 
 void TransientShaper::shapeBlock (double* left, double* right, int numSamples) noexcept
 {
+    shapeBlockWith<false> (left, right, numSamples);
+}
+
+template <bool avx2Envelopes>
+void TransientShaper::shapeBlockWith (double* left, double* right, int numSamples) noexcept
+{
     if (isNeutral())
     {
-        detector.levels (left, right, numSamples, [this] (double level) { followLevel (level); });
+        detector.levels (left, right, numSamples, [this] (double level) { followLevel<avx2Envelopes> (level); });
         return;
     }
 
     // The detector reads each sample before the gain changes it.
     int i = 0;
     detector.levels (left, right, numSamples, [&] (double level) {
-        followLevel (level);
+        followLevel<avx2Envelopes> (level);
         applyGain (left[i], right[i]);
         ++i;
     });
@@ -117,7 +124,7 @@ void TransientShaper::shapeBlock (double* left, double* right, int numSamples) n
 
 void TransientShaper::processSample (double& left, double& right) noexcept
 {
-    followLevel (detectLevel (left, right));
+    followLevel<false> (detectLevel (left, right));
     applyGain (left, right);
 }
 
@@ -148,10 +155,10 @@ double TransientShaper::detectLevel (double left, double right) noexcept
 
 double TransientShaper::targetGainDb() const noexcept
 {
-    const double fastEnv = std::max (envelopeFloor, followers[fast].getEnvelope());
-    const double slowAttackEnv = std::max (envelopeFloor, followers[slowAttack].getEnvelope());
-    const double slowReleaseEnv = std::max (envelopeFloor, followers[slowRelease].getEnvelope());
-    const double fastReleaseEnv = std::max (envelopeFloor, followers[fastRelease].getEnvelope());
+    const double fastEnv = std::max (envelopeFloor, envelopes.getEnvelope (fast));
+    const double slowAttackEnv = std::max (envelopeFloor, envelopes.getEnvelope (slowAttack));
+    const double slowReleaseEnv = std::max (envelopeFloor, envelopes.getEnvelope (slowRelease));
+    const double fastReleaseEnv = std::max (envelopeFloor, envelopes.getEnvelope (fastRelease));
 
     // How far the onset runs ahead of the slow envelope, beyond 6 dB.
     const double attackDb = fastEnv > attackMargin * slowAttackEnv

@@ -2,7 +2,7 @@
 
 #include "CpuDispatch.h"
 #include "DetectorSection.h"
-#include "EnvelopeFollower.h"
+#include "EnvelopeFollowers.h"
 #include "StripParams.h"
 
 #include <array>
@@ -61,16 +61,19 @@ private:
 
     void shapeBlock (double* left, double* right, int numSamples) noexcept;
     void shapeBlockAvx2 (double* left, double* right, int numSamples) noexcept;
+    template <bool avx2Envelopes>
+    void shapeBlockWith (double* left, double* right, int numSamples) noexcept;
     void updateCoefficients() noexcept;
     bool isNeutral() const noexcept { return settings.attack == 0.0 && settings.sustain == 0.0 && gainDb == 0.0; }
     double detectLevel (double left, double right) noexcept;
+
+    template <bool avx2Envelopes>
     void followLevel (double level) noexcept
     {
-        // Unrolled: the count of four would cost a third as much again as
-        // the followers' own work, on every sample.
-#pragma GCC unroll 4
-        for (auto& follower : followers)
-            follower.process (level);
+        if constexpr (avx2Envelopes)
+            envelopes.processAvx2 (level);
+        else
+            envelopes.process (level);
     }
 
     void applyGain (double& left, double& right) noexcept;
@@ -80,7 +83,7 @@ private:
     double gainDb = 0.0;
     double sampleRate = 48000.0;
     double gainCoef = 0.0;
-    std::array<EnvelopeFollower, 4> followers;
+    EnvelopeFollowers envelopes; // indexed by FollowerIndex
 
     StereoBandLimit detector;
 
