@@ -162,18 +162,19 @@ __attribute__ ((noinline)) void measureProcessorBlocks (ProcessorRig& rig, Autom
     }
 }
 
-// "profile default|automated BLOCKS": a fixed number of blocks after one
-// second of warm-up, for instruction counts (scripts/profile-engine.sh).
+// "profile default|automated|steady BLOCKS": a fixed number of blocks after
+// one second of warm-up, for instruction counts (scripts/profile-engine.sh).
+// "steady" is every stage on with no automation: the engine's own
+// all-stages scenario as processBlock delivers it, with nothing gliding.
 int profile (const std::string& which, int blocks)
 {
-    const bool automated = which == "automated";
-    ProcessorRig rig (automated ? bench::makePhrases (bench::defaultRate) : bench::makeToneInNoise (0.3, bench::defaultRate));
+    const bool allStages = which == "automated" || which == "steady";
+    ProcessorRig rig (allStages ? bench::makePhrases (bench::defaultRate) : bench::makeToneInNoise (0.3, bench::defaultRate));
     std::unique_ptr<Automation> automation;
-    if (automated)
-    {
+    if (allStages)
         switchAllStagesOn (*rig.processor);
+    if (which == "automated")
         automation = std::make_unique<Automation> (*rig.processor);
-    }
 
     for (int i = 0; i < (int) bench::defaultRate / hostBlockSize; ++i)
     {
