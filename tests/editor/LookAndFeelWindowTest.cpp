@@ -26,11 +26,27 @@ protected:
     // arrive. On a loaded machine the window manager may still be placing
     // the window, which moves the target under a pointer warped once: the
     // target is worked out afresh and the warp repeated every half second.
+    //
+    // For a few seconds after a window appears on a loaded machine, the
+    // window can also hear of no motion at all although the pointer sits on
+    // the target (X reports it there, JUCE has no component under it); on
+    // two busy cores this once outlasted twenty seconds of warps. After a
+    // warp unanswered for half a second, the window is handed the motion
+    // it missed, at the pointer's real position, as JUCE's X event handler
+    // would hand it on.
     bool moveMouseTo (const std::function<juce::Point<int>()>& target, const std::function<bool()>& arrived)
     {
-        for (int attempt = 0; attempt < 40; ++attempt)
+        for (int attempt = 0; attempt < 20; ++attempt)
         {
-            juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (target().toFloat());
+            auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+            mouse.setScreenPosition (target().toFloat());
+            if (runMessageLoopUntil (arrived, 500))
+                return true;
+
+            if (auto* peer = window.getPeer())
+                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (mouse.getScreenPosition()),
+                                        juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
+                                        juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
             if (runMessageLoopUntil (arrived, 500))
                 return true;
         }
