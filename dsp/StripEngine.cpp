@@ -322,12 +322,15 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
     const bool levelMatchOn = params.levelMatch != 0;
     bool routingPending = wantDynamicsFirst != routeDynamicsFirst || wantKeyOnly != routeKeyOnly;
 
-    // Nothing moving, the console off and the matcher idle at unity: only
-    // the output trim is left, and the matcher only counts.
-    const bool quiet = outputGain == outputGainTarget && ! routingPending && routingFade == 1.0
-                    && consoleRamp == 0.0 && consoleTarget == 0.0 && currentDriveDb == params.driveDb
-                    && levelMatcher.isIdle (levelMatchOn);
-    if (quiet)
+    // Trim, routing fade, console switch and drive all at rest: every glide
+    // and ramp of the loop below would step onto the value it holds (a
+    // glide at its target moves by 0 and lands on it).
+    const bool atRest = outputGain == outputGainTarget && ! routingPending && routingFade == 1.0
+                     && consoleRamp == consoleTarget && currentDriveDb == params.driveDb;
+
+    // At rest with the console off and the matcher idle at unity: only the
+    // output trim is left, and the matcher only counts.
+    if (atRest && consoleTarget == 0.0 && levelMatcher.isIdle (levelMatchOn))
     {
         const double gain = routingFade * outputGain;
         if (gain != 1.0)
@@ -359,12 +362,8 @@ void StripEngine::runTrimConsoleAndMatch (double* left, double* right, int numSa
         _mm_storeh_pd (r, pair);
     };
 
-    // Nothing moving and the console fully on: every glide and ramp of the
-    // loop below would step onto the value it holds (a glide at its target
-    // moves by 0 and lands on it), so only the stages are left to run.
-    const bool consoleSettledOn = outputGain == outputGainTarget && ! routingPending && routingFade == 1.0
-                               && consoleRamp == 1.0 && consoleTarget == 1.0 && currentDriveDb == params.driveDb;
-    if (consoleSettledOn)
+    // At rest with the console fully on: only the stages are left to run.
+    if (atRest && consoleTarget == 1.0)
     {
         const double trim = routingFade * outputGain;
         for (int i = 0; i < numSamples; ++i)

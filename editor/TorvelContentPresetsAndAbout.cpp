@@ -4,6 +4,7 @@
 #include "TorvelContent.h"
 
 #include "AboutBox.h"
+#include "LangText.h"
 #include "PresetsMenu.h"
 #include "SettingsStore.h"
 #include "ThemedMenu.h"
@@ -74,7 +75,7 @@ void TorvelContent::launchPresetChooser (const juce::File& folder)
     // JUCE's own dialog: the desktop's runs a helper program that changes
     // the host's working folder and environment.
     presetChooser = std::make_unique<juce::FileChooser> (
-        SettingsStore::isEnglish() ? "Save preset" : "Guardar preset",
+        inLanguage (SettingsStore::isEnglish(), "Guardar preset", "Save preset"),
         proposedPresetFile (folder, processor.getPresetName()), "*.tpreset", false);
 
     presetChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles

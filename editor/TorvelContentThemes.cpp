@@ -25,7 +25,7 @@ bool chooseThemeFromMenu (int id, const juce::Array<juce::File>& files)
         applyFactoryTheme();
     else if (juce::isPositiveAndBelow (family, numFamilyThemes))
         applyFamilyTheme (family);
-    else if (juce::isPositiveAndBelow (file, juce::jmin (files.size(), maxThemeMenuFiles)))
+    else if (juce::isPositiveAndBelow (file, files.size()))
         applyThemeFile (files[file]); // a file gone or spoilt since the menu opened changes nothing
     else
         return false;
@@ -36,9 +36,8 @@ bool chooseThemeFromMenu (int id, const juce::Array<juce::File>& files)
 
 void TorvelContent::showThemeMenu()
 {
-    const auto files = themeMenuFiles (listThemeFiles());
-    themeMenuWindow = showMenuInTheme (buildThemeMenu (SettingsStore::isEnglish(), currentThemeKey(), files),
-                                       titleButton, makeThemeMenuCallback (files));
+    auto themeMenu = buildThemeMenu (SettingsStore::isEnglish(), currentThemeKey(), listThemeFiles());
+    themeMenuWindow = showMenuInTheme (std::move (themeMenu.menu), titleButton, makeThemeMenuCallback (themeMenu.files));
 }
 
 std::function<void (int)> TorvelContent::makeThemeMenuCallback (const juce::Array<juce::File>& files)

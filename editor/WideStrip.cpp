@@ -232,7 +232,11 @@ const WideStrip::PageControl pageControls[] = {
 };
 } // namespace
 
-WideStrip::WideStrip (TorvelAudioProcessor& owner) : processor (owner)
+WideStrip::WideStrip (TorvelAudioProcessor& owner)
+    : processor (owner),
+      hitShapeValue (*owner.apvts.getRawParameterValue ("tr_shape")),
+      focusHighPassValue (*owner.apvts.getRawParameterValue ("tr_det_hp")),
+      focusLowPassValue (*owner.apvts.getRawParameterValue ("tr_det_lp"))
 {
     // Its own size from the start; the content places it.
     setSize (560, 668);
@@ -312,14 +316,14 @@ void WideStrip::addButton (juce::TextButton& button, std::unique_ptr<ButtonAttac
     attachment = std::make_unique<ButtonAttachment> (processor.apvts, parameterId, button);
 }
 
-void WideStrip::addRowButton (juce::TextButton& button, const char* text, juce::Rectangle<int> bounds,
+void WideStrip::addRowButton (juce::TextButton& button, const char* text, juce::Colour colour, juce::Rectangle<int> bounds,
                               const juce::String& tooltip)
 {
     button.setButtonText (text);
     // Toggles when clicked, for an immediate answer; no radio group, since
     // the timer decides from the parameters which button stays lit.
     button.setClickingTogglesState (true);
-    button.setColour (juce::TextButton::buttonOnColourId, ThemePalette::acento);
+    button.setColour (juce::TextButton::buttonOnColourId, colour);
     button.setTooltip (tooltip);
     button.setBounds (bounds);
     addAndMakeVisible (button);
@@ -353,31 +357,31 @@ void WideStrip::addPageControl (const PageControl& control)
             break;
         }
         case hitShapeRow:
-            addHitShapeRow (tooltip);
+            addHitShapeRow (*control.colour, tooltip);
             break;
         case focusRow:
-            addFocusRow (tooltip);
+            addFocusRow (*control.colour, tooltip);
             break;
     }
 }
 
-void WideStrip::addHitShapeRow (const juce::String& tooltip)
+void WideStrip::addHitShapeRow (juce::Colour colour, const juce::String& tooltip)
 {
     for (int i = 0; i < numHitShapes; ++i)
     {
         auto& button = hitShapeButtons[(size_t) i];
-        addRowButton (button, hitShapeNames[(size_t) i],
+        addRowButton (button, hitShapeNames[(size_t) i], colour,
                       { hitShapeX[(size_t) i] + rowIndent, hitShapeRowY, hitShapeWidths[(size_t) i], toggleHeight }, tooltip);
         button.onClick = [this, i] { onHitShapeClick (i); };
     }
 }
 
-void WideStrip::addFocusRow (const juce::String& tooltip)
+void WideStrip::addFocusRow (juce::Colour colour, const juce::String& tooltip)
 {
     for (int i = 0; i < numFocusBands; ++i)
     {
         auto& button = focusButtons[(size_t) i];
-        addRowButton (button, focusBandNames[(size_t) i],
+        addRowButton (button, focusBandNames[(size_t) i], colour,
                       { focusRowX + i * focusButtonStep, focusRowY, focusButtonWidth, toggleHeight }, tooltip);
         button.onClick = [this, i] { onFocusClick (i); };
     }
@@ -411,8 +415,8 @@ void WideStrip::onFocusClick (int index)
 
 int WideStrip::findFocusBand() const
 {
-    const float hp = processor.apvts.getRawParameterValue ("tr_det_hp")->load();
-    const float lp = processor.apvts.getRawParameterValue ("tr_det_lp")->load();
+    const float hp = focusHighPassValue.load();
+    const float lp = focusLowPassValue.load();
 
     for (int k = 0; k < numFocusBands; ++k)
     {
@@ -434,7 +438,7 @@ void WideStrip::visibilityChanged()
 
 void WideStrip::timerCallback()
 {
-    const int shape = (int) processor.apvts.getRawParameterValue ("tr_shape")->load();
+    const int shape = (int) hitShapeValue.load();
     const int focus = findFocusBand();
 
     for (int j = 0; j < numHitShapes; ++j)
@@ -461,7 +465,7 @@ void WideStrip::paint (juce::Graphics& g)
 {
     const bool english = SettingsStore::isEnglish();
     const auto title = [english] (const char* englishText, const char* spanishText) {
-        return juce::String (english ? englishText : spanishText);
+        return inLanguage (english, spanishText, englishText);
     };
 
     fillSectionPanel (g, 12, 0, 34);

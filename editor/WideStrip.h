@@ -74,6 +74,12 @@ public:
 private:
     TorvelAudioProcessor& processor;
 
+    // The values the rows' timer reads, found once rather than by name on
+    // every tick.
+    const std::atomic<float>& hitShapeValue;
+    const std::atomic<float>& focusHighPassValue;
+    const std::atomic<float>& focusLowPassValue;
+
 public:
     std::array<KnobUnit, numKnobs> knobs;
     std::array<juce::TextButton, numButtons> buttons;
@@ -90,9 +96,9 @@ private:
 
     // One control of the page's table, or one of the two rows.
     void addPageControl (const PageControl&);
-    void addHitShapeRow (const juce::String& tooltip);
-    void addFocusRow (const juce::String& tooltip);
-    void addRowButton (juce::TextButton& button, const char* text, juce::Rectangle<int> bounds,
+    void addHitShapeRow (juce::Colour colour, const juce::String& tooltip);
+    void addFocusRow (juce::Colour colour, const juce::String& tooltip);
+    void addRowButton (juce::TextButton& button, const char* text, juce::Colour colour, juce::Rectangle<int> bounds,
                        const juce::String& tooltip);
 
     // Writes one parameter from a plain value as one complete gesture.

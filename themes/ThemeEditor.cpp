@@ -2,6 +2,7 @@
 
 #include "CurrentTheme.h"
 #include "EditorFonts.h"
+#include "LangText.h"
 #include "SettingsStore.h"
 #include "ThemeFiles.h"
 #include "ThemePalette.h"
@@ -12,7 +13,7 @@ namespace
 {
 juce::String chooseText (const char* spanish, const char* english)
 {
-    return juce::String::fromUTF8 (SettingsStore::isEnglish() ? english : spanish);
+    return inLanguage (SettingsStore::isEnglish(), spanish, english);
 }
 
 juce::String defaultThemeName()
@@ -131,7 +132,6 @@ ThemeEditor::ThemeEditor()
         addAndMakeVisible (swatch);
     }
 
-    nameEditor.setFont (boldFont (13.0f));
     nameEditor.setText (colours.name.isNotEmpty() ? colours.name : defaultThemeName(), false);
     nameEditor.applyFontToAllText (boldFont (13.0f));
     nameEditor.setInputRestrictions (maxThemeNameLength);
@@ -234,9 +234,8 @@ void ThemeEditor::paint (juce::Graphics& g)
 
     g.setColour (ThemePalette::rotulos);
     g.setFont (boldFont (11.0f));
-    const auto& labels = SettingsStore::isEnglish() ? englishRoleLabels : spanishRoleLabels;
     for (int role = 0; role < ThemeColours::numRoles; ++role)
-        g.drawText (juce::String::fromUTF8 (labels[(size_t) role]), getRoleLabelBounds (role),
+        g.drawText (chooseText (spanishRoleLabels[(size_t) role], englishRoleLabels[(size_t) role]), getRoleLabelBounds (role),
                     juce::Justification::centredLeft, true);
     g.drawText (chooseText ("NOMBRE", "NAME"), getNameLabelBounds(), juce::Justification::centredLeft, true);
 

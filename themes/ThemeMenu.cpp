@@ -5,27 +5,15 @@
 
 namespace torvel
 {
-juce::Array<juce::File> themeMenuFiles (const juce::Array<juce::File>& files)
-{
-    juce::Array<juce::File> shown;
-    for (int i = 0; i < juce::jmin (files.size(), maxThemeMenuFiles); ++i)
-        shown.add (files.getReference (i));
-
-    return shown;
-}
-
-juce::String themeMenuLabelFor (const juce::File& file)
-{
-    const auto name = file.getFileName();
-    const auto dot = name.lastIndexOfChar ('.');
-    return dot > 0 ? name.substring (0, dot) : name;
-}
-
-juce::PopupMenu buildThemeMenu (bool english, const juce::String& currentKey, const juce::Array<juce::File>& files)
+ThemeMenu buildThemeMenu (bool english, const juce::String& currentKey, const juce::Array<juce::File>& files)
 {
     const auto text = [english] (const char* spanish, const char* inEnglish) {
         return inLanguage (english, spanish, inEnglish);
     };
+
+    juce::Array<juce::File> shown;
+    for (int i = 0; i < juce::jmin (files.size(), maxThemeMenuFiles); ++i)
+        shown.add (files.getReference (i));
 
     juce::PopupMenu menu;
     menu.addItem (ThemeMenuId::factoryThemeItem, text ("De serie", "Factory"), true, currentKey.isEmpty());
@@ -36,18 +24,18 @@ juce::PopupMenu buildThemeMenu (bool english, const juce::String& currentKey, co
         menu.addItem (ThemeMenuId::firstFamilyThemeItem + i, getFamilyTheme (i, english).name, true,
                       currentKey == familyThemeKey (i));
 
-    if (const auto shown = themeMenuFiles (files); ! shown.isEmpty())
+    if (! shown.isEmpty())
     {
         menu.addSeparator();
         menu.addSectionHeader (text ("Mis temas", "My themes"));
         for (int i = 0; i < shown.size(); ++i)
-            menu.addItem (ThemeMenuId::firstThemeFileItem + i, themeMenuLabelFor (shown[i]), true,
+            menu.addItem (ThemeMenuId::firstThemeFileItem + i, shown[i].getFileNameWithoutExtension(), true,
                           currentKey == shown[i].getFileName());
     }
 
     menu.addSeparator();
     menu.addItem (ThemeMenuId::newThemeItem, text ("Crear tema con estos colores...", "New theme from these colours..."));
     menu.addItem (ThemeMenuId::openThemesFolderItem, text ("Abrir la carpeta de temas", "Open the themes folder"));
-    return menu;
+    return { menu, shown };
 }
 } // namespace torvel

@@ -27,14 +27,18 @@ enum : int
 // items that follow.
 inline constexpr int maxThemeMenuFiles = 100;
 
-// The files the menu offers: the first maxThemeMenuFiles of the list.
-juce::Array<juce::File> themeMenuFiles (const juce::Array<juce::File>& files);
-
-// A theme file's item text: its name without the last extension, or the
-// whole name when it has no dot after its first character.
-juce::String themeMenuLabelFor (const juce::File& file);
+// The menu and the theme files it offers: item firstThemeFileItem + i
+// chooses files[i]. The files are the first maxThemeMenuFiles of the list
+// the menu was built from, kept with it so that a result is read against
+// the list the user saw.
+struct ThemeMenu
+{
+    juce::PopupMenu menu;
+    juce::Array<juce::File> files;
+};
 
 // The menu in the interface language, with the theme in force (its key, as
-// the settings store it) ticked.
-juce::PopupMenu buildThemeMenu (bool english, const juce::String& currentKey, const juce::Array<juce::File>& files);
+// the settings store it) ticked. A theme file's item reads its name without
+// the last extension.
+ThemeMenu buildThemeMenu (bool english, const juce::String& currentKey, const juce::Array<juce::File>& files);
 } // namespace torvel

@@ -95,4 +95,25 @@ ComponentType* findDescendant (juce::Component& parent)
     }
     return nullptr;
 }
+
+// The direct children of `parent` of this type, in child order.
+template <typename ComponentType>
+std::vector<ComponentType*> childrenOfType (juce::Component& parent)
+{
+    std::vector<ComponentType*> found;
+    for (auto* child : parent.getChildren())
+        if (auto* typed = dynamic_cast<ComponentType*> (child))
+            found.push_back (typed);
+    return found;
+}
+
+// A click's mouse event at the centre of `component`, as the framework
+// would send it, with the given modifiers and click count.
+inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::ModifierKeys modifiers, int clicks)
+{
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), centre, modifiers, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, centre, now, clicks, false };
+}
 } // namespace torvel::test

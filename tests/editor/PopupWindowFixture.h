@@ -16,13 +16,7 @@ namespace torvel::test
 // The text buttons directly inside a box, in the order they were added.
 inline std::vector<juce::TextButton*> buttonsOf (juce::Component& box)
 {
-    std::vector<juce::TextButton*> buttons;
-
-    for (auto* child : box.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            buttons.push_back (button);
-
-    return buttons;
+    return childrenOfType<juce::TextButton> (box);
 }
 
 inline juce::TextButton* buttonNamed (juce::Component& box, const juce::String& text)

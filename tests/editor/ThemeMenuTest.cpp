@@ -78,7 +78,7 @@ TEST_F (ThemeMenuBuilding, FactoryThemeWithNoFilesInBothLanguages)
         item (400, "New theme from these colours..."),
         item (401, "Open the themes folder"),
     };
-    EXPECT_EQ (entriesOf (buildThemeMenu (true, {}, {})), english);
+    EXPECT_EQ (entriesOf (buildThemeMenu (true, {}, {}).menu), english);
 
     const std::vector<Entry> spanish {
         item (200, "De serie"),
@@ -94,7 +94,7 @@ TEST_F (ThemeMenuBuilding, FactoryThemeWithNoFilesInBothLanguages)
         item (401, "Abrir la carpeta de temas"),
     };
     const auto files = makeThemeFiles ({ "Noche.pvtema" });
-    EXPECT_EQ (entriesOf (buildThemeMenu (false, "Noche.pvtema", files)), spanish);
+    EXPECT_EQ (entriesOf (buildThemeMenu (false, "Noche.pvtema", files).menu), spanish);
 }
 
 TEST_F (ThemeMenuBuilding, TicksOnlyTheThemeInForce)
@@ -113,12 +113,12 @@ TEST_F (ThemeMenuBuilding, TicksOnlyTheThemeInForce)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.key);
-        EXPECT_EQ (tickedIds (buildThemeMenu (true, c.key, files)), c.ticked);
+        EXPECT_EQ (tickedIds (buildThemeMenu (true, c.key, files).menu), c.ticked);
     }
 
     // A file deleted since it was chosen: nothing is ticked at the next opening.
     getThemesFolder().getChildFile ("a10.pvtema").deleteFile();
-    EXPECT_EQ (tickedIds (buildThemeMenu (true, "a10.pvtema", listThemeFiles())), std::vector<int>());
+    EXPECT_EQ (tickedIds (buildThemeMenu (true, "a10.pvtema", listThemeFiles()).menu), std::vector<int>());
 }
 
 TEST_F (ThemeMenuBuilding, OffersTheFirstHundredFilesInNaturalOrder)
@@ -127,7 +127,8 @@ TEST_F (ThemeMenuBuilding, OffersTheFirstHundredFilesInNaturalOrder)
     for (int i = 150; i >= 1; --i)
         names.add ("Theme " + juce::String (i) + ".pvtema");
 
-    const auto entries = entriesOf (buildThemeMenu (true, {}, makeThemeFiles (names)));
+    const auto themeMenu = buildThemeMenu (true, {}, makeThemeFiles (names));
+    const auto entries = entriesOf (themeMenu.menu);
 
     std::vector<Entry> fileItems;
     for (const auto& e : entries)
@@ -135,8 +136,12 @@ TEST_F (ThemeMenuBuilding, OffersTheFirstHundredFilesInNaturalOrder)
             fileItems.push_back (e);
 
     ASSERT_EQ (fileItems.size(), 100u);
+    ASSERT_EQ (themeMenu.files.size(), 100); // a result is read against the files offered
     for (int i = 0; i < 100; ++i)
+    {
         EXPECT_EQ (fileItems[(size_t) i], item (300 + i, ("Theme " + juce::String (i + 1)).toRawUTF8()));
+        EXPECT_EQ (themeMenu.files[i].getFileName(), "Theme " + juce::String (i + 1) + ".pvtema");
+    }
 
     EXPECT_EQ (entries.back().id, 401);
 }
@@ -151,31 +156,29 @@ TEST (ThemeMenuLabel, DropsOnlyTheLastExtension)
         { "Sunset.PVTEMA", "Sunset" },
     };
 
+    juce::Array<juce::File> files;
     for (const auto& c : cases)
-        EXPECT_EQ (themeMenuLabelFor (juce::File ("/themes/" + juce::String (c.fileName))), c.label) << c.fileName;
+        files.add (juce::File ("/themes/" + juce::String (c.fileName)));
+
+    std::vector<juce::String> labels;
+    for (const auto& e : entriesOf (buildThemeMenu (true, {}, files).menu))
+        if (e.id >= ThemeMenuId::firstThemeFileItem && e.id < ThemeMenuId::newThemeItem)
+            labels.push_back (e.text);
+
+    ASSERT_EQ (labels.size(), std::size (cases));
+    for (size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ (labels[i], cases[i].label) << cases[i].fileName;
 }
 
 //==============================================================================
-class ThemeMenuResult : public ThemeTest
-{
-protected:
-    TorvelAudioProcessor processor;
-    OpenEditor editor { processor };
-    TorvelContent& content = editor.content();
-
-    // The content re-coloured itself for the theme now in force.
-    bool contentFollowsTheTheme() const
-    {
-        return content.themeSerialSeen == ThemePalette::getSerial() && content.paletteSnapshot == ThemePalette::snapshot();
-    }
-};
+using ThemeMenuResult = ThemeTestWithEditor;
 
 TEST_F (ThemeMenuResult, EachThemeItemChoosesItsThemeAndRecoloursTheEditor)
 {
     auto dusk = getFamilyTheme (0, true);
     dusk.colours[3] = juce::Colour (0xff405060);
     writeTheme ("Dusk.pvtema", dusk);
-    const auto files = themeMenuFiles (listThemeFiles());
+    const auto files = buildThemeMenu (true, {}, listThemeFiles()).files;
 
     const struct { int id; juce::String key; juce::Colour accent; } cases[] {
         { 252, "familia:hielo", juce::Colour (familyThemes[2].colours[3]) },

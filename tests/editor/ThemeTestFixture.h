@@ -5,13 +5,14 @@
 // language, before each test and after it.
 
 #include "CurrentTheme.h"
+#include "EditorFixture.h"
 #include "EditorTestHelpers.h"
 #include "SettingsStore.h"
 #include "ThemeFiles.h"
+#include "ThemePalette.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 namespace torvel::test
 {
@@ -36,14 +37,29 @@ protected:
         return file;
     }
 
-    std::optional<ScopedInterfaceLanguage> language { std::in_place, true };
+    const ScopedInterfaceLanguage language { true };
 
 private:
     static void reset()
     {
         applyFactoryTheme();
-        themesFolder().deleteRecursively();
-        themesFolder().deleteFile();
+        themesFolder().deleteRecursively(); // a regular file left in its place too
     }
+};
+
+// The same with an open editor, for what the theme menu and the theme
+// window do to it.
+class ThemeTestWithEditor : public ThemeTest
+{
+protected:
+    // The content re-coloured itself for the theme now in force.
+    bool contentFollowsTheTheme() const
+    {
+        return content.themeSerialSeen == ThemePalette::getSerial() && content.paletteSnapshot == ThemePalette::snapshot();
+    }
+
+    TorvelAudioProcessor processor;
+    OpenEditor editor { processor };
+    TorvelContent& content = editor.content();
 };
 } // namespace torvel::test

@@ -36,15 +36,13 @@ TEST (ThemeWindowPlacement, BesideTheEditorOnItsScreen)
 }
 
 //==============================================================================
-class ThemeWindow : public ThemeTest
+class ThemeWindow : public ThemeTestWithEditor
 {
 protected:
     void SetUp() override
     {
         editor->setTopLeftPosition (60, 60);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor->setVisible (true);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->isShowing(); }));
+        ASSERT_TRUE (showOnDesktop (*editor));
     }
 
     // Opens the theme editor as the theme menu's item does.
@@ -55,14 +53,6 @@ protected:
         ASSERT_NE (content.themeEditor, nullptr);
     }
 
-    bool contentFollowsTheTheme() const
-    {
-        return content.themeSerialSeen == ThemePalette::getSerial() && content.paletteSnapshot == ThemePalette::snapshot();
-    }
-
-    TorvelAudioProcessor processor;
-    OpenEditor editor { processor };
-    TorvelContent& content = editor.content();
 };
 
 TEST_F (ThemeWindow, OpensBesideTheEditorNamedAfterThePlugIn)

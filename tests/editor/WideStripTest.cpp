@@ -8,6 +8,7 @@
 #include "EditorTestHelpers.h"
 #include "KnobPainter.h"
 #include "LangText.h"
+#include "ParameterIds.h"
 #include "ProcessorTestHelpers.h"
 #include "ThemePalette.h"
 #include "TorvelLookAndFeel.h"
@@ -16,27 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 namespace torvel::test
 {
 namespace
 {
-template <typename ComponentType>
-std::vector<ComponentType*> childrenOfType (juce::Component& parent)
-{
-    std::vector<ComponentType*> found;
-    for (auto* child : parent.getChildren())
-        if (auto* typed = dynamic_cast<ComponentType*> (child))
-            found.push_back (typed);
-    return found;
-}
-
-juce::MouseEvent clickOn (juce::Component& component, juce::ModifierKeys modifiers, int clicks)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), centre, modifiers, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, centre, now, clicks, false };
-}
 
 std::vector<bool> litButtons (const juce::TextButton* buttons, size_t count)
 {
@@ -93,11 +80,16 @@ TEST_F (WideStripTest, HoldsEveryControlOfItsPageAndNothingElse)
     EXPECT_EQ (strip.getChildComponent (1), &knob ("drive").slider);
     EXPECT_EQ (strip.getChildComponent (2), &knob ("drive").label);
 
-    // The four parameters the content's bars carry have no control here.
-    for (const auto* id : { "bypass", "level_match", "delta", "guard" })
+    // Every parameter has exactly one knob or toggle here, but for the four
+    // that the content's bars carry, which have none, and the three that
+    // the hit-shape and focus rows set.
+    const std::set<std::string_view> onTheBars { "bypass", "level_match", "delta", "guard" };
+    const std::set<std::string_view> fromTheRows { "tr_shape", "tr_det_hp", "tr_det_lp" };
+    for (const auto id : ParameterIds::inOrder)
     {
-        EXPECT_EQ (strip.findKnob (id), nullptr) << id;
-        EXPECT_EQ (strip.findButton (id), nullptr) << id;
+        const juce::String name (id.data(), id.size());
+        const int controls = (strip.findKnob (name) != nullptr ? 1 : 0) + (strip.findButton (name) != nullptr ? 1 : 0);
+        EXPECT_EQ (controls, onTheBars.count (id) + fromTheRows.count (id) != 0 ? 0 : 1) << name;
     }
 }
 
@@ -173,7 +165,7 @@ TEST (WideStripBubble, ReadsAgainstItsBackgroundInTheLightTheme)
     strip.setLookAndFeel (&lnf);
 
     auto& slider = strip.findKnob ("comp_ratio")->slider;
-    slider.mouseDown (clickOn (slider, juce::ModifierKeys::leftButtonModifier, 1));
+    slider.mouseDown (mouseEventOn (slider, juce::ModifierKeys::leftButtonModifier, 1));
 
     auto bubbles = childrenOfType<juce::BubbleComponent> (strip);
     ASSERT_EQ (bubbles.size(), 1u);
@@ -181,7 +173,7 @@ TEST (WideStripBubble, ReadsAgainstItsBackgroundInTheLightTheme)
     const auto background = bubbles[0]->findColour (juce::BubbleComponent::backgroundColourId);
     EXPECT_GT (std::abs (text.getPerceivedBrightness() - background.getPerceivedBrightness()), 0.4f);
 
-    slider.mouseUp (clickOn (slider, {}, 1));
+    slider.mouseUp (mouseEventOn (slider, {}, 1));
     strip.setLookAndFeel (nullptr);
 }
 
@@ -335,12 +327,12 @@ TEST_F (WideStripTest, DoubleClickAndAltClickReturnKnobsToTheirDefaults)
         auto& slider = knob (c.id).slider;
 
         processor.apvts.getParameter (c.id)->setValueNotifyingHost (0.9f);
-        slider.mouseDoubleClick (clickOn (slider, juce::ModifierKeys::leftButtonModifier, 2));
+        slider.mouseDoubleClick (mouseEventOn (slider, juce::ModifierKeys::leftButtonModifier, 2));
         EXPECT_NEAR (plainValue (processor, c.id), c.defaultValue, 1.0e-3) << c.id << " double-click";
 
         processor.apvts.getParameter (c.id)->setValueNotifyingHost (0.9f);
-        slider.mouseDown (clickOn (slider, alt, 1));
-        slider.mouseUp (clickOn (slider, alt, 1));
+        slider.mouseDown (mouseEventOn (slider, alt, 1));
+        slider.mouseUp (mouseEventOn (slider, alt, 1));
         EXPECT_NEAR (plainValue (processor, c.id), c.defaultValue, 1.0e-3) << c.id << " alt-click";
     }
 }
