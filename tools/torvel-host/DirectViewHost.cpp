@@ -162,6 +162,7 @@ bool DirectViewHost::setState (const juce::MemoryBlock& state)
 
 bool DirectViewHost::openView (juce::String& error)
 {
+    closeView();
     view = controller != nullptr ? controller->createView (Vst::ViewType::kEditor) : nullptr;
     if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
     {
@@ -177,24 +178,27 @@ bool DirectViewHost::openView (juce::String& error)
     window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     window->setVisible (true);
 
-    if (view->attached (reinterpret_cast<void*> (window->embedded.getHostWindowID()), kPlatformTypeX11EmbedWindowID)
-        != kResultOk)
-    {
+    attached = view->attached (reinterpret_cast<void*> (window->embedded.getHostWindowID()),
+                               kPlatformTypeX11EmbedWindowID)
+               == kResultOk;
+    if (! attached)
         error = "the view would not attach to the window";
-        return false;
-    }
-    return true;
+    return attached;
 }
 
 void DirectViewHost::closeView()
 {
-    if (view == nullptr)
-        return;
-
     // Let go of the view's X window before the view destroys it.
-    window->embedded.removeClient();
-    view->removed();
-    view->setFrame (nullptr);
+    if (window != nullptr)
+        window->embedded.removeClient();
+
+    if (view != nullptr)
+    {
+        if (attached)
+            view->removed();
+        view->setFrame (nullptr);
+    }
+    attached = false;
     releaseAndClear (view);
     window.reset();
 }

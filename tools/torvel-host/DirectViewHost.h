@@ -61,6 +61,7 @@ private:
     Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
     Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
     Steinberg::IPlugView* view = nullptr;
+    bool attached = false;
     HostRunLoop runLoop;
     std::unique_ptr<Window> window;
 

@@ -32,8 +32,6 @@ public:
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
-    bool hasHandlers() const noexcept { return ! handlers.empty() || ! timers.empty(); }
-
 private:
     struct HandlerTimer : juce::Timer
     {
