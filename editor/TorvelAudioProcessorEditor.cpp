@@ -1,6 +1,7 @@
 #include "TorvelAudioProcessorEditor.h"
 
 #include "EditorLayout.h"
+#include "ThemePalette.h"
 
 #include <cmath>
 
@@ -18,6 +19,7 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& ow
 {
     addAndMakeVisible (content);
     setResizable (true, true);
+    setConstrainer (&sizeConstrainer);
     content.onScaleChange = [this] { applyScale(); };
     applyScale();
 }
@@ -60,19 +62,40 @@ void TorvelAudioProcessorEditor::applyScale()
 void TorvelAudioProcessorEditor::resized()
 {
     const auto base = baseSizeFor (content.expanded);
-    const float scale = std::min ((float) getHeight() / (float) base.height, (float) getWidth() / (float) base.width);
+    const float fit = std::min ((float) getHeight() / (float) base.height, (float) getWidth() / (float) base.width);
 
     // A host may impose an empty or absurd size; a zero scale would make a
     // transform that cannot be inverted (and mouse positions with it).
-    if (! (scale > 0.0f && std::isfinite (scale)))
+    if (! (fit > 0.0f && std::isfinite (fit)))
         return;
 
+    // Hosts pass sizes outside the limits on their way to a real one (one
+    // pixel high for a moment after opening the view, say): the content is
+    // still drawn at a scale the editor allows.
+    const float scale = juce::jlimit ((float) minimumScale, (float) maximumScale, fit);
     content.setTransform (juce::AffineTransform::scale (scale, scale));
     content.setBounds (0, 0, base.width, base.height);
 
-    // Only a size that follows the aspect ratio tells the scale the user
-    // chose; when the editor is wider than that, the height decided it.
-    if (! applyingScale && std::abs ((float) getWidth() - (float) base.width * scale) < 2.0f)
-        storeScale ((double) scale);
+    // Only a size the user can choose tells the scale: one within the limits
+    // whose width follows the aspect ratio. When the editor is wider than
+    // that, the height decided the scale; a size outside the limits is
+    // the host's, not the user's.
+    if (! applyingScale && sizeConstrainer.isWithinLimits (getLocalBounds())
+        && std::abs ((float) getWidth() - (float) base.width * scale) < 2.0f)
+        storeScale (sanitiseScale ((double) scale));
+}
+
+void TorvelAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    // A host may hold the editor larger than the content in one direction
+    // (at least as wide as its own toolbar): that margin shows the theme's
+    // background, not whatever the host paints behind the editor. Only the
+    // whole pixels the content covers are left to it.
+    const auto covered = getLocalArea (&content, content.getLocalBounds().toFloat());
+    g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (covered.getX()),
+                                                                   (int) std::ceil (covered.getY()),
+                                                                   (int) std::floor (covered.getRight()),
+                                                                   (int) std::floor (covered.getBottom())));
+    g.fillAll (ThemePalette::fondo);
 }
 } // namespace torvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorSizeConstrainer.h"
 #include "TorvelAudioProcessor.h"
 #include "TorvelContent.h"
 
@@ -26,8 +27,12 @@ public:
     void applyScale();
 
     // Rescales the content to the editor's size and remembers the scale
-    // when the size follows the view's aspect ratio.
+    // when the size lies within the view's limits and follows its aspect
+    // ratio.
     void resized() override;
+
+    // The theme's background where the content does not reach.
+    void paint (juce::Graphics& g) override;
 
     // The scale a stored value asks for: limited to 0.75..2, and 1 for a
     // value that is not a number (a host chunk can carry "nan").
@@ -38,6 +43,7 @@ public:
 private:
     TorvelAudioProcessor& processor;
     TorvelContent content;
+    EditorSizeConstrainer sizeConstrainer { *this, content };
 
     // While applyScale sizes the editor, resized() must not store the scale
     // it works back from whole pixels: that value differs from the stored

@@ -557,5 +557,10 @@ void TorvelContent::refreshTheme()
     // The emblem's cut-out shows the background colour.
     emblemDrawable = createEmblemDrawable();
     repaint();
+
+    // The editor paints the background where a host's size leaves room
+    // beside the content.
+    if (auto* editor = getParentComponent())
+        editor->repaint();
 }
 } // namespace torvel

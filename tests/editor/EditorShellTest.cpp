@@ -1,8 +1,11 @@
 // The editor shell: its size from the stored scale in both views, the
 // limits and aspect ratio a host resizes within, and what it stores back.
 
+#include "CurrentTheme.h"
 #include "EditorFixture.h"
 #include "EditorLayout.h"
+#include "EditorTestHelpers.h"
+#include "ThemePalette.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +224,98 @@ TEST (EditorShell, AnEmptyOrNonFiniteHostSizeLeavesTransformAndScaleAlone)
         EXPECT_FALSE (editor.content().getTransform().isSingularity());
         EXPECT_EQ ((double) storedScale (processor), 1.5) << size.toString();
     }
+}
+
+// Sizes a host passes outside the view's limits (some size a view to one
+// pixel for a moment before its real size): never a scale the user chose.
+struct PassingSizeCase
+{
+    const char* name;
+    bool expanded;
+    int width, height;
+    float drawnScale; // the content's scale while the editor has that size
+};
+
+std::ostream& operator<< (std::ostream& out, const PassingSizeCase& c) { return out << c.name; }
+
+const PassingSizeCase passingSizeCases[] = {
+    { "one pixel", false, 1, 1, 0.75f },
+    { "one pixel high at a toolbar's width", false, 426, 1, 0.75f },
+    { "narrower than the minimum", false, 150, 440, 0.75f },
+    { "far too large", false, 10000, 10000, 2.0f },
+    // The width follows the aspect ratio here; the height is what is out.
+    { "taller than the maximum", false, 260, 2000, 1.0f },
+    { "one pixel expanded", true, 1, 1, 0.75f },
+    { "far too large expanded", true, 10000, 10000, 2.0f },
+    { "taller than the maximum expanded", true, 560, 1600, 1.0f },
+};
+
+class EditorPassingSize : public ::testing::TestWithParam<PassingSizeCase>
+{
+};
+
+TEST_P (EditorPassingSize, LeavesTheStoredScaleAndDrawsWithinTheLimits)
+{
+    const auto& c = GetParam();
+    TorvelAudioProcessor processor;
+    setStoredScale (processor, 1.5);
+    setStoredExpanded (processor, c.expanded);
+    OpenEditor editor (processor);
+
+    // A host that ignores the constrainer.
+    editor->setSize (c.width, c.height);
+    EXPECT_EQ ((double) storedScale (processor), 1.5);
+    EXPECT_EQ (editor.content().getTransform(), juce::AffineTransform::scale (c.drawnScale));
+
+    // The host's real size afterwards, inside the limits and of the view's
+    // shape, is the user's again.
+    const auto base = baseSizeFor (c.expanded);
+    editor->setSize (juce::roundToInt (base.width * 1.25), juce::roundToInt (base.height * 1.25));
+    EXPECT_NEAR ((double) storedScale (processor), 1.25, 0.002);
+
+    editor.close();
+    OpenEditor reopened (processor);
+    EXPECT_EQ (reopened->getWidth(), juce::roundToInt (base.width * 1.25));
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, EditorPassingSize, ::testing::ValuesIn (passingSizeCases));
+
+// A host that holds the editor wider or taller than the content: the rest
+// shows the theme's background, the content stays at the top left.
+TEST (EditorShell, TheRoomBesideTheContentShowsTheThemeBackground)
+{
+    // A theme of the user's choice, so the colour cannot be the host's or
+    // the factory theme's by chance.
+    applyFamilyTheme (2);
+    ASSERT_NE (ThemePalette::fondo, juce::Colours::black);
+
+    struct Case
+    {
+        bool expanded;
+        int width, height;
+        juce::Point<int> outside;
+        juce::Rectangle<int> content;
+    };
+    const Case cases[] = {
+        { false, 426, 573, { 300, 300 }, { 0, 0, 195, 573 } }, // at a toolbar's width
+        { false, 426, 573, { 420, 20 }, { 0, 0, 195, 573 } },
+        { false, 260, 1000, { 130, 900 }, { 0, 0, 260, 764 } }, // taller
+        { true, 1000, 752, { 800, 400 }, { 0, 0, 560, 752 } },  // expanded, wider
+    };
+
+    for (const auto& c : cases)
+    {
+        TorvelAudioProcessor processor;
+        setStoredExpanded (processor, c.expanded);
+        OpenEditor editor (processor);
+        editor->setSize (c.width, c.height);
+
+        const auto picture = paintComponent (*editor);
+        EXPECT_TRUE (pixelNear (picture, c.outside, ThemePalette::fondo)) << c.width << "x" << c.height;
+        EXPECT_EQ (editor->getLocalArea (&editor.content(), editor.content().getLocalBounds()), c.content);
+    }
+
+    applyFactoryTheme();
 }
 
 TEST (EditorShell, ShowsNoSplashScreen)

@@ -3,6 +3,9 @@
 // and reopened.
 
 #include "HostRunner.h"
+#include "ThemePalette.h"
+
+#include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,55 @@ TEST_F (Vst3Editor, TheScaleTravelsWithTheHostState)
 
     auto report = runEditorHost ("--load-state '" + state + "' --editor");
     EXPECT_EQ (report["editor.size"], "455x1337");
+}
+// A host that hands the view its size without asking the view's
+// constraint first, and passes sizes outside the limits on its way (one
+// pixel for a moment after opening the view).
+TEST_F (Vst3Editor, APassingHostSizeOutsideTheLimitsLeavesTheStoredScale)
+{
+    auto report = runEditorHost ("--editor-impose 390x1146 --editor-impose 1x1 --editor-impose 426x573 "
+                                 "--editor-reopen");
+
+    // A size within the limits and of the view's shape is still stored.
+    EXPECT_EQ (report["editor.resize.1"], "390x1146");
+    EXPECT_EQ (report["editor.uiScale.1"], "1.5");
+
+    // The view takes the passing sizes as they come; the scale stays.
+    EXPECT_EQ (report["editor.resize.2"], "1x1");
+    EXPECT_EQ (report["editor.uiScale.2"], "1.5");
+    EXPECT_EQ (report["editor.resize.3"], "426x573");
+    EXPECT_EQ (report["editor.uiScale.3"], "1.5");
+
+    EXPECT_EQ (report["editor.reopened"], "390x1146");
+}
+
+// The view held wider than the content, as a host does that makes it at
+// least as wide as its own toolbar: beside the content the window shows the
+// theme's background, not the black the framework's wrapper paints.
+TEST_F (Vst3Editor, AHostViewWiderThanTheContentShowsTheThemeBackground)
+{
+    const auto file = home / "wide.png";
+    auto report = runEditorHost ("--editor-impose 426x573 --editor-picture '" + file.string() + "'");
+    ASSERT_EQ (report["editor.picture"], file.string());
+
+    const auto picture = juce::ImageFileFormat::loadFrom (juce::File (file.string()));
+    ASSERT_EQ (picture.getWidth(), 426);
+    ASSERT_EQ (picture.getHeight(), 573);
+
+    // A new user's theme is the factory theme, whose background is not black.
+    const auto background = ThemePalette::fondo;
+    ASSERT_NE (background.withAlpha (1.0f), juce::Colours::black);
+
+    // The content covers 195 × 573 at the left; the corner's grip sits at
+    // the bottom right.
+    for (auto point : { juce::Point<int> (200, 10), juce::Point<int> (300, 300), juce::Point<int> (420, 200),
+                        juce::Point<int> (250, 560) })
+    {
+        const auto pixel = picture.getPixelAt (point.x, point.y);
+        EXPECT_NEAR (pixel.getRed(), background.getRed(), 2) << point.toString();
+        EXPECT_NEAR (pixel.getGreen(), background.getGreen(), 2) << point.toString();
+        EXPECT_NEAR (pixel.getBlue(), background.getBlue(), 2) << point.toString();
+    }
 }
 } // namespace
 } // namespace torvel::test

@@ -1,6 +1,7 @@
 #include "EditorCheck.h"
 
 #include "HostLoop.h"
+#include "WindowPicture.h"
 
 #include <memory>
 
@@ -79,6 +80,18 @@ bool runEditorCheck (juce::AudioPluginInstance& instance, const HostOptions& opt
         opened.editor->setSize (size.x, size.y);
         waitForSteadySize (*opened.editor);
         report ("editor.resize." + juce::String (++index), sizeText (*opened.editor));
+    }
+
+    if (options.editorPicture != juce::File())
+    {
+        // Time for the plug-in to paint what the last size asked for.
+        runMessageLoopUntil ([] { return false; }, 500);
+        if (! writeWindowPicture (*opened.editor, options.editorPicture))
+        {
+            error = "cannot write the picture " + options.editorPicture.getFullPathName();
+            return false;
+        }
+        report ("editor.picture", options.editorPicture.getFullPathName());
     }
 
     if (options.reopenEditor)

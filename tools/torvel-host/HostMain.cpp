@@ -1,6 +1,7 @@
 // torvel-host: loads a VST3 plug-in, prints what a host sees of it and
 // renders audio through it. See hostUsage() for the options.
 
+#include "DirectEditorCheck.h"
 #include "EditorCheck.h"
 #include "HostOptions.h"
 #include "PluginSession.h"
@@ -92,7 +93,10 @@ int run (const HostOptions& options)
         if (! session.printParameter (id))
             return fail ("no parameter with ID " + id);
 
-    if (options.openEditor && ! runEditorCheck (session.getInstance(), options, error))
+    if (options.openEditor && options.imposedResizes.empty() && ! runEditorCheck (session.getInstance(), options, error))
+        return fail (error);
+    if (options.openEditor && ! options.imposedResizes.empty()
+        && ! runDirectEditorCheck (session.getInstance(), options, error))
         return fail (error);
 
     if (options.saveStateFile != juce::File() && ! session.saveState (options.saveStateFile))

@@ -20,7 +20,11 @@ juce::String hostUsage()
            "  --editor                open the editor in a window (needs a display), report its size, close it\n"
            "  --editor-resize <W>x<H> resize the open editor from the host side, report the size it took;\n"
            "                          repeatable, implies --editor\n"
-           "  --editor-reopen         close and reopen the editor, report its size; implies --editor\n";
+           "  --editor-reopen         close and reopen the editor, report its size; implies --editor\n"
+           "  --editor-impose <W>x<H> like --editor-resize, but the host imposes the size without asking the\n"
+           "                          view's constraint; the editor is then opened through its VST3 view\n"
+           "                          directly and the stored \"uiScale\" is reported after each resize\n"
+           "  --editor-picture <file> write a PNG of the editor's window after the resizes; implies --editor\n";
 }
 
 std::optional<HostOptions> parseHostOptions (const juce::StringArray& args, juce::String& error)
@@ -96,7 +100,7 @@ std::optional<HostOptions> parseHostOptions (const juce::StringArray& args, juce
             options.openEditor = true;
         else if (arg == "--editor-reopen")
             options.openEditor = options.reopenEditor = true;
-        else if (arg == "--editor-resize")
+        else if (arg == "--editor-resize" || arg == "--editor-impose")
         {
             auto v = next();
             if (! v) return std::nullopt;
@@ -104,10 +108,17 @@ std::optional<HostOptions> parseHostOptions (const juce::StringArray& args, juce
             const int height = v->fromFirstOccurrenceOf ("x", false, true).getIntValue();
             if (! v->containsIgnoreCase ("x") || width < 1 || height < 1)
             {
-                error = "--editor-resize expects <width>x<height>";
+                error = arg + " expects <width>x<height>";
                 return std::nullopt;
             }
+            if (arg == "--editor-impose")
+                options.imposedResizes.insert (options.editorResizes.size());
             options.editorResizes.emplace_back (width, height);
+            options.openEditor = true;
+        }
+        else if (arg == "--editor-picture")
+        {
+            if (! fileArg (options.editorPicture)) return std::nullopt;
             options.openEditor = true;
         }
         else if (arg == "--in")

@@ -4,6 +4,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct HostOptions
     bool openEditor = false;
     std::vector<juce::Point<int>> editorResizes;
     bool reopenEditor = false;
+
+    // The resizes (indices into editorResizes) that the host imposes: it
+    // hands the view the size without asking the view's constraint, as some
+    // hosts do. With any of them the editor is opened through its VST3 view
+    // directly (DirectEditorCheck.h).
+    std::set<size_t> imposedResizes;
+
+    // A picture of the editor's window after the resizes.
+    juce::File editorPicture;
 };
 
 // Reads the arguments; returns nothing and fills error for a bad command line.
