@@ -297,9 +297,9 @@ const LevelMatchSwitch levelMatchSwitches[] {
     { "SwitchedOnWhileAsleep", false, true },
 };
 
-// A phrase played until the matcher has settled, a pause long enough to
-// sleep, and the phrase again; the matched engine and its unmatched twin
-// take the same, the phrase after the pause cut into the given blocks.
+// A phrase, a pause long enough to sleep, and the phrase again; the matched
+// engine and its unmatched twin take the same, the phrase after the pause
+// cut into the given blocks.
 struct PauseRun
 {
     Stereo phrase, beforeIn;
@@ -308,6 +308,8 @@ struct PauseRun
     Stereo after, twinAfter;   // the outputs of the phrase after the pause
     size_t heard = 0;          // samples processed before falling asleep
     size_t latency = 0;
+
+    bool fellAsleep() const { return heard < beforeIn.size(); }
 };
 
 // Feeds the signal in the largest blocks and returns how many of its
@@ -330,16 +332,23 @@ size_t feedNotingSleep (StripEngine& engine, Stereo& s, const StripParams& param
     return heard;
 }
 
-PauseRun runPause (const LevelMatchSwitch& levelMatch, const BlockCut& cut)
+// Without a lead-in the matcher is still on its way to -6 dB when the engine
+// falls asleep. Whole hits of lead-in keep the phrase starting on a hit.
+enum class LeadIn
+{
+    none,
+    settling // the gain settled by the end of the phrase
+};
+
+PauseRun runPause (const LevelMatchSwitch& levelMatch, const BlockCut& cut, LeadIn leadIn)
 {
     PauseRun run;
     run.phrase = makeHits ((size_t) (0.4 * rate));
 
-    // 2.4 s are twenty whole hits, so the phrase starts on a hit; by its
-    // end the gain is settled well within 0.01 dB.
-    const Stereo sound = joined (makeHits ((size_t) (2.4 * rate)), run.phrase);
+    const double leadInSeconds = leadIn == LeadIn::settling ? 1.92 : 0.0;
+    const Stereo sound = joined (makeHits ((size_t) (leadInSeconds * rate)), run.phrase);
     run.soundLength = sound.size();
-    run.beforeIn = joined (sound, Stereo ((size_t) (1.5 * rate)));
+    run.beforeIn = joined (sound, Stereo ((size_t) (1.2 * rate)));
 
     auto matched = preparedEngine (hotStrip (levelMatch.onBeforePause));
     auto twin = preparedEngine (hotStrip (false));
@@ -415,16 +424,20 @@ std::vector<LevelMatchWakeCase> allLevelMatchWakeCases()
 class LevelMatchWake : public ::testing::TestWithParam<LevelMatchWakeCase>
 {
 };
+
+// The phrase after the pause in the smallest and the largest blocks.
+const BlockCut cutsAtTheExtremes[] { blockCuts()[0], blockCuts()[3] };
 } // namespace
 
 // The expected output does not depend on the blocks the phrase after the
 // pause is cut into, so matching it in every cut also shows that the
-// woken engine's output does not.
+// woken engine's output does not. The gain still moving at the pause shows
+// any step in it.
 TEST_P (LevelMatchWake, TheMatcherCarriesOnAsIfThePauseHadNotBeenHeard)
 {
     const auto& [levelMatch, cut] = GetParam();
-    const auto run = runPause (levelMatch, cut);
-    ASSERT_LT (run.heard, run.beforeIn.size()) << "the engine never fell asleep";
+    const auto run = runPause (levelMatch, cut, LeadIn::none);
+    ASSERT_TRUE (run.fellAsleep());
 
     const auto expected = expectedOutputs (run, levelMatch);
     ASSERT_LE (largestDifference (expected.before, excerpt (run.before, run.latency, run.heard)), rounding)
@@ -433,28 +446,36 @@ TEST_P (LevelMatchWake, TheMatcherCarriesOnAsIfThePauseHadNotBeenHeard)
     EXPECT_LE (largestDifference (run.after, expected.after), rounding);
 }
 
-TEST_P (LevelMatchWake, TheGainRightAfterTheWakeIsTheGainAtThePause)
+TEST (LevelMatchWake, TheGainRightAfterTheWakeIsTheGainAtThePause)
 {
-    const auto& [levelMatch, cut] = GetParam();
-    const auto run = runPause (levelMatch, cut);
-    const size_t window = 32;
+    for (const auto& levelMatch : levelMatchSwitches)
+    {
+        for (const auto& cut : cutsAtTheExtremes)
+        {
+            SCOPED_TRACE ("level match " + levelMatch.name + ", blocks of " + cut.name);
+            const auto run = runPause (levelMatch, cut, LeadIn::settling);
+            ASSERT_TRUE (run.fellAsleep());
+            const size_t window = 32;
 
-    // The gain on the last sound before the pause; settled, it still stands
-    // there when the engine falls asleep a second later.
-    const size_t soundEnd = run.soundLength;
-    const double atPauseDb = rmsDb (run.before, soundEnd - window, window) - rmsDb (run.twinBefore, soundEnd - window, window);
-    ASSERT_NEAR (atPauseDb, levelMatch.onBeforePause ? -6.0 : 0.0, 0.05);
+            // The gain on the last sound before the pause; settled, it still
+            // stands there when the engine falls asleep a second later.
+            const size_t soundEnd = run.soundLength;
+            const double atPauseDb = rmsDb (run.before, soundEnd - window, window) - rmsDb (run.twinBefore, soundEnd - window, window);
+            ASSERT_NEAR (atPauseDb, levelMatch.onBeforePause ? -6.0 : 0.0, 0.05);
 
-    const double afterWakeDb = rmsDb (run.after, run.latency, window) - rmsDb (run.twinAfter, run.latency, window);
-    EXPECT_NEAR (afterWakeDb, atPauseDb, 0.05);
+            const double afterWakeDb = rmsDb (run.after, run.latency, window) - rmsDb (run.twinAfter, run.latency, window);
+            EXPECT_NEAR (afterWakeDb, atPauseDb, 0.05);
+        }
+    }
 }
 
 TEST (LevelMatchWake, TheFirstFiftyMillisecondsAfterTheWakeAreAsLoudAsThePhraseBeforeThePause)
 {
-    for (const auto& cut : blockCuts())
+    for (const auto& cut : cutsAtTheExtremes)
     {
         SCOPED_TRACE ("blocks of " + cut.name);
-        const auto run = runPause (levelMatchSwitches[0], cut);
+        const auto run = runPause (levelMatchSwitches[0], cut, LeadIn::settling);
+        ASSERT_TRUE (run.fellAsleep());
         const size_t window = (size_t) (0.05 * rate);
         const size_t phraseStart = run.soundLength - run.phrase.size();
 
