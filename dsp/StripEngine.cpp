@@ -78,12 +78,18 @@ void StripEngine::prepare (double newSampleRate, int newMaxBlockSize)
 
 void StripEngine::reset()
 {
+    levelMatcher.reset();
+    resetAllButLevelMatcher();
+}
+
+// What reset() does to everything but the level matcher.
+void StripEngine::resetAllButLevelMatcher() noexcept
+{
     filterBank.restart();
     gate.restart();
     transientShaper.reset();
     compressor.restart();
     limiter.reset();
-    levelMatcher.reset();
     clearConsoleMemories();
 
     std::fill (dryDelayLeft.begin(), dryDelayLeft.end(), 0.0);
@@ -107,9 +113,16 @@ void StripEngine::reset()
 // from here as in any running engine. Left unprimed, that snapshot would
 // restart the filter bank and clear its states while the signal plays: a
 // click whose size depends on the host's block size.
+//
+// The level matcher is left as it stood when the engine fell asleep: its
+// gain, measurements and filters carry on as if the silence had not been
+// heard. Its gain holds through quiet stretches while awake, and a pause
+// long enough to sleep is no different: cleared, it would start the next
+// phrase at unity, as loud as the strip without matching, and take seconds
+// to measure its way back.
 void StripEngine::wake() noexcept
 {
-    reset();
+    resetAllButLevelMatcher();
     rampsPrimed = true;
 }
 

@@ -51,6 +51,7 @@ private:
     void processBlock (double* left, double* right, int numSamples) noexcept;
     void processBlockAvx2 (double* left, double* right, int numSamples) noexcept;
     void wake() noexcept;
+    void resetAllButLevelMatcher() noexcept;
     void processDynamics (double* left, double* right, int numSamples, bool externalKey) noexcept;
     double runGate (double* left, double* right, int numSamples) noexcept;
     double runCompressor (double* left, double* right, int numSamples, bool externalKey) noexcept;
