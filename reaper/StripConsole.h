@@ -38,7 +38,8 @@ public:
 
     // The instances the console shows: those of REAPER's current project
     // whose embedding is in place, ordered by track number (registration
-    // order among equal numbers).
+    // order among equal numbers). Off the host's thread, by what REAPER
+    // last told there (see StripEmbed::getTrackInfo).
     std::vector<TorvelAudioProcessor*> findInstances() const;
 
     // Creates the window when there is none, brings its columns up to date and

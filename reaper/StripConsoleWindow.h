@@ -38,7 +38,9 @@ public:
     // picture changed). On the host's thread it runs at once; elsewhere it
     // waits for serveHost. A waiting move of the same column is replaced by
     // a newer one, so a pointer moving while the host sends nothing does not
-    // pile up moves.
+    // pile up moves. A drag moves its knob by the distance since the last
+    // move handed over, so it still ends where it would have; only a stop
+    // at either end of the range on the way is lost.
     using ColumnEdit = std::function<bool (StripRenderer& strip, int width)>;
     void runWhereHostAccepts (Column& column, ColumnEdit edit, bool isMove);
 
