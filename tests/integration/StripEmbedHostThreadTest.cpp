@@ -239,7 +239,7 @@ struct StripHostThreadTest : ::testing::Test
         }
     }
 
-    // The STRIPS button; the console's X window once it is there.
+    // A click on the STRIPS button, which opens the console.
     void openConsole()
     {
         EXPECT_EQ (send ({ reaper::embedLeftButtonDown, StripRenderer::stripsButtonBounds().getCentre() }),
