@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StripConsole.h"
 #include "StripRenderer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,14 +13,22 @@ struct MeterBallistics;
 // One instance's wide strip in the console window, operated with the mouse
 // like the mixer strip. It repaints only when its picture changed. The wheel
 // scrolls the console; with Ctrl held it turns the knob under the mouse.
+//
+// Its mouse events go to the strip through the window, which holds them
+// until the host's thread when JUCE runs elsewhere: the parameter edits they
+// make must reach the host there.
 class Column : public juce::Component
 {
 public:
-    Column (TorvelAudioProcessor& instance, MeterBallistics* meters);
+    Column (TorvelAudioProcessor& instance, MeterBallistics* meters, StripConsole::Window& window);
 
     // Takes the title from the instance's track and repaints when the
     // picture changed.
     void refresh();
+
+    // Hands the strip a mouse event (the window decides when) and refreshes
+    // when the picture changed.
+    void apply (const std::function<bool (StripRenderer&, int width)>& edit);
 
     void paint (juce::Graphics& g) override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -45,7 +54,10 @@ public:
     static constexpr float ctrlWheelFactor = 4.0f;
 
 private:
+    StripConsole::Window& window;
+
     void refreshIf (bool changed);
+    void send (std::function<bool (StripRenderer&, int width)> edit, bool isMove = false);
 
     JUCE_DECLARE_NON_COPYABLE (Column)
 };

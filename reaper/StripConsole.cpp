@@ -123,10 +123,22 @@ std::vector<TorvelAudioProcessor*> StripConsole::findInstances() const
     return result;
 }
 
+bool StripConsole::isHostThread() const noexcept
+{
+    const auto host = hostThread.load();
+    return host == nullptr || host == juce::Thread::getCurrentThreadId();
+}
+
+void StripConsole::serveHost()
+{
+    if (window != nullptr)
+        window->serveHost();
+}
+
 void StripConsole::showWindow()
 {
-    // Reached from REAPER's mouse messages, which hold the message manager's
-    // lock when they arrive off the message thread.
+    // Reached from REAPER's mouse messages, which make their thread the
+    // message thread for the message when it is not.
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (window == nullptr)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
 
     // The instances the console shows: those of REAPER's current project
     // whose embedding is in place, ordered by track number (registration
-    // order among equal numbers).
+    // order among equal numbers). Off the host's thread, by what REAPER
+    // last told there (see StripEmbed::getTrackInfo).
     std::vector<TorvelAudioProcessor*> findInstances() const;
 
     // Creates the window when there is none, brings its columns up to date and
@@ -47,11 +49,30 @@ public:
     class Window;
     Window* getWindow() const noexcept { return window.get(); }
 
+    //==============================================================================
+    // The host's user-interface thread is the thread that sends REAPER's
+    // embedded-UI messages; every embedding records it with each message.
+    // REAPER's API may only be called there, and only there does REAPER
+    // accept parameter edits. JUCE's message thread, where the console's
+    // timer and mouse run, is that thread only while the host has attached
+    // its run loop (a plug-in view is open); otherwise it is JUCE's own.
+    void setHostThread (juce::Thread::ThreadID thread) noexcept { hostThread = thread; }
+
+    // True on the host's thread, and while no host thread is known (nothing
+    // sent a message yet, so there is no REAPER to ask either).
+    bool isHostThread() const noexcept;
+
+    // Called with every embedded-UI message, on the host's thread while it
+    // holds JUCE's message-thread role: the console does there what it must
+    // not do on another thread (see Window::serveHost).
+    void serveHost();
+
 private:
     StripConsole() = default;
 
     std::vector<TorvelAudioProcessor*> instances;
     std::unique_ptr<Window> window;
+    std::atomic<juce::Thread::ThreadID> hostThread { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (StripConsole)
 };

@@ -5,6 +5,7 @@
 #include "TorvelAudioProcessor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace torvel
 {
@@ -44,11 +45,64 @@ void StripConsole::Window::timerCallback()
     if (! isVisible())
         return;
 
-    if (++tickCount % ticksPerRebuild == 0)
-        rebuildColumns();
+    const bool relistDue = ++tickCount % ticksPerRebuild == 0;
+
+    if (owner->isHostThread())
+    {
+        runWaitingEdits(); // left from before JUCE moved onto the host's thread
+        if (relistDue)
+            rebuildColumns();
+    }
+    else
+    {
+        // REAPER may not be asked from this thread: the host's next message
+        // reads it (serveHost), and until then the columns show what was
+        // last read there. Their meters and controls move meanwhile.
+        refreshAsked = true;
+        relistAsked = relistAsked || relistDue;
+    }
 
     for (auto* column : columns)
         column->refresh();
+}
+
+void StripConsole::Window::runWhereHostAccepts (Column& column, ColumnEdit edit, bool isMove)
+{
+    if (owner->isHostThread())
+    {
+        runWaitingEdits(); // they came first
+        column.apply (edit);
+        return;
+    }
+
+    if (isMove && ! waitingEdits.empty() && waitingEdits.back().isMove && waitingEdits.back().column == &column)
+        waitingEdits.back().edit = std::move (edit);
+    else
+        waitingEdits.push_back ({ &column, std::move (edit), isMove });
+}
+
+void StripConsole::Window::runWaitingEdits()
+{
+    // Taken out first: an edit reaches the host, which may call the plug-in
+    // back before it returns.
+    const auto edits = std::exchange (waitingEdits, {});
+    for (const auto& waiting : edits)
+        if (auto* column = waiting.column.getComponent())
+            column->apply (waiting.edit);
+}
+
+void StripConsole::Window::serveHost()
+{
+    runWaitingEdits();
+
+    if (! std::exchange (refreshAsked, false))
+        return;
+
+    if (std::exchange (relistAsked, false))
+        rebuildColumns();
+
+    for (auto* column : columns)
+        column->refresh(); // reads the track from REAPER, here on its thread
 }
 
 void StripConsole::Window::rebuildColumns()
@@ -66,7 +120,7 @@ void StripConsole::Window::rebuildColumns()
         auto* embed = instance->getStripEmbed();
         if (embed == nullptr)
             continue;
-        auto* column = columns.add (std::make_unique<Column> (*instance, embed->getMeterBallistics()));
+        auto* column = columns.add (std::make_unique<Column> (*instance, embed->getMeterBallistics(), *this));
         content.addAndMakeVisible (column);
     }
     layoutColumns();

@@ -9,6 +9,12 @@ namespace torvel
 // right by track number, in a scrolling viewport. While visible it refreshes
 // its columns every 33 ms and lists the instances again every 15th tick.
 // Closing hides it; it is deleted with the last instance.
+//
+// It runs on JUCE's message thread. When that is not the host's thread (see
+// StripConsole::setHostThread), what needs the host's thread waits for the
+// host's next embedded-UI message (serveHost): reading REAPER (the track
+// titles, the listing), edits made in the columns, and deleting columns on a
+// new listing (a column may hold a knob's gesture, which ends there).
 class StripConsole::Window : public juce::DocumentWindow,
                              private juce::Timer
 {
@@ -28,6 +34,21 @@ public:
     // One tick of the timer.
     void timerCallback() override;
 
+    // A column's edit (a mouse event handed to its strip; true when the
+    // picture changed). On the host's thread it runs at once; elsewhere it
+    // waits for serveHost. A waiting move of the same column is replaced by
+    // a newer one, so a pointer moving while the host sends nothing does not
+    // pile up moves. A drag moves its knob by the distance since the last
+    // move handed over, so it still ends where it would have; only a stop
+    // at either end of the range on the way is lost.
+    using ColumnEdit = std::function<bool (StripRenderer& strip, int width)>;
+    void runWhereHostAccepts (Column& column, ColumnEdit edit, bool isMove);
+
+    // On the host's thread, holding the message-thread role: runs the
+    // waiting column edits in order, then, when the timer asked, lists the
+    // instances again (on every 15th tick) and reads the columns' titles.
+    void serveHost();
+
     const juce::OwnedArray<Column>& getColumns() const noexcept { return columns; }
     juce::Viewport& getViewport() noexcept { return viewport; }
     juce::Component& getContent() noexcept { return content; }
@@ -43,6 +64,16 @@ private:
     juce::OwnedArray<Column> columns;
     int tickCount = 0;
 
+    struct WaitingEdit
+    {
+        juce::Component::SafePointer<Column> column;
+        ColumnEdit edit;
+        bool isMove;
+    };
+    std::vector<WaitingEdit> waitingEdits;
+    bool refreshAsked = false, relistAsked = false;
+
     void layoutColumns();
+    void runWaitingEdits();
 };
 } // namespace torvel

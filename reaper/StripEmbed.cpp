@@ -1,6 +1,7 @@
 #include "StripEmbed.h"
 
 #include "EmbedPainting.h"
+#include "MessageThreadLoan.h"
 #include "MeterBallistics.h"
 #include "StripConsole.h"
 #include "StripRenderer.h"
@@ -100,8 +101,29 @@ public:
         }
     }
 
-    TrackInfo getTrackInfo() const { return ReaperTrack::readTrackInfo (hostApi.load()); }
-    bool isInCurrentProject() const { return ReaperTrack::isInCurrentProject (hostApi.load()); }
+    // REAPER's API belongs to REAPER's user-interface thread: it is asked
+    // there only, and the console reads the answers elsewhere.
+    TrackInfo getTrackInfo() const
+    {
+        if (console->isHostThread())
+            knownTrack = ReaperTrack::readTrackInfo (hostApi.load());
+        return knownTrack;
+    }
+
+    bool isInCurrentProject() const
+    {
+        if (console->isHostThread())
+            knownInCurrentProject = ReaperTrack::isInCurrentProject (hostApi.load());
+        return knownInCurrentProject;
+    }
+
+    // The console does first what waited for the host's thread, then the
+    // message is handled.
+    reaper::EmbedValue handleOnHostThread (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3)
+    {
+        console->serveHost();
+        return handleMessage (message, parm2, parm3);
+    }
 
     //==============================================================================
     class Ui : public reaper::IReaperUIEmbedInterface
@@ -143,6 +165,10 @@ public:
     std::shared_ptr<StripConsole> console;
     int lastPaintHeight = 0;
     juce::String trackPanelKey;
+
+    // What REAPER last told about the holding track, on its thread.
+    mutable TrackInfo knownTrack;
+    mutable bool knownInCurrentProject = true;
 
 private:
     // The reference the host's queryInterface added is given back when the
@@ -233,16 +259,26 @@ MeterBallistics* StripEmbed::getMeterBallistics() noexcept { return &impl->meter
 
 reaper::EmbedValue StripEmbed::handleEmbedMessage (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3)
 {
-    // REAPER may call while JUCE runs its own message thread (on Linux, when
-    // no plug-in view is open): the strip and its parameters are then only
-    // touched with the message manager locked, for the whole message.
+    // The host sends these on its user-interface thread: the one where it
+    // accepts parameter edits and where REAPER's API may be called.
+    impl->console->setHostThread (juce::Thread::getCurrentThreadId());
+
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager != nullptr && ! messageManager->isThisTheMessageThread()
-        && ! messageManager->currentThreadHasLockedMessageManager())
-    {
-        const juce::MessageManagerLock lock;
-        return lock.lockWasGained() ? impl->handleMessage (message, parm2, parm3) : 0;
-    }
-    return impl->handleMessage (message, parm2, parm3);
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        return impl->handleOnHostThread (message, parm2, parm3);
+
+    // A caller that holds the message manager's lock has the message thread
+    // parked inside it, so the role cannot be lent: the strip still runs
+    // safely under that lock, but its edits reach the host only through
+    // process().
+    if (messageManager->currentThreadHasLockedMessageManager())
+        return impl->handleMessage (message, parm2, parm3);
+
+    // JUCE runs its own message thread (on Linux, until a host's run loop
+    // comes with an open plug-in view). JUCE's VST3 client reports an edit
+    // to the host only on the message thread, and the host takes it only on
+    // this one: this thread is the message thread for the whole message.
+    const MessageThreadLoan loan;
+    return loan.isHeld() ? impl->handleOnHostThread (message, parm2, parm3) : 0;
 }
 } // namespace torvel

@@ -30,6 +30,11 @@ public:
     // What the processor hands JUCE's VST3 client.
     juce::VST3ClientExtensions* getClientExtensions() noexcept;
 
+    // The holding track and whether its project is the one in front. REAPER
+    // is asked only on the host's thread (StripConsole::isHostThread), and
+    // the answer is remembered; on any other thread the answer is the one
+    // last read there. Message thread, or the host's thread holding its
+    // role.
     TrackInfo getTrackInfo() const;
     bool isInCurrentProject() const;
 
@@ -37,8 +42,10 @@ public:
     // column.
     MeterBallistics* getMeterBallistics() noexcept;
 
-    // One embedded-UI message. Off JUCE's message thread it waits for the
-    // message manager's lock and holds it for the whole message.
+    // One embedded-UI message, on the host's user-interface thread. Off
+    // JUCE's message thread the sending thread is made the message thread
+    // for the whole message (see MessageThreadLoan), so that the strip's
+    // edits reach the host on that thread.
     reaper::EmbedValue handleEmbedMessage (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3);
 
     class Impl;

@@ -10,90 +10,17 @@
 #include "StripRenderer.h"
 #include "ThemePalette.h"
 #include "TorvelAudioProcessor.h"
-
-#include <pluginterfaces/base/ipluginbase.h>
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstmessage.h>
+#include "Vst3TestHost.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 namespace torvel
 {
 namespace
 {
 using Steinberg::FUnknown;
-
-template <typename Interface>
-Interface* queryFrom (FUnknown* object, const Steinberg::TUID iid)
-{
-    void* obj = nullptr;
-    if (object == nullptr || object->queryInterface (iid, &obj) != Steinberg::kResultOk)
-        return nullptr;
-    return static_cast<Interface*> (obj);
-}
-
-// The module, loaded once for the whole test program and never unloaded:
-// JUCE's message thread inside it lives until the process ends.
-class LoadedModule
-{
-public:
-    LoadedModule()
-    {
-        const std::string library = std::string (TORVEL_VST3_PATH) + "/Contents/x86_64-linux/Torvel.so";
-        handle = dlopen (library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return;
-
-        using ModuleEntry = bool (*) (void*);
-        using GetFactory = Steinberg::IPluginFactory* (*) ();
-        auto entry = reinterpret_cast<ModuleEntry> (dlsym (handle, "ModuleEntry"));
-        auto getFactory = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
-        if (entry != nullptr && getFactory != nullptr && entry (handle))
-            factory = getFactory();
-    }
-
-    ~LoadedModule()
-    {
-        if (factory != nullptr)
-            factory->release();
-        using ModuleExit = bool (*)();
-        if (auto exit = reinterpret_cast<ModuleExit> (dlsym (handle, "ModuleExit")))
-            exit();
-    }
-
-    // The identifier of the class in that category ("Audio Module Class",
-    // "Component Controller Class").
-    bool findClass (const char* category, Steinberg::TUID cid) const
-    {
-        for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
-        {
-            Steinberg::PClassInfo info;
-            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk && std::string (info.category) == category)
-            {
-                std::memcpy (cid, info.cid, sizeof (Steinberg::TUID));
-                return true;
-            }
-        }
-        return false;
-    }
-
-    template <typename Interface>
-    Interface* create (const char* category, const Steinberg::TUID iid) const
-    {
-        Steinberg::TUID cid {};
-        void* obj = nullptr;
-        if (! findClass (category, cid) || factory->createInstance (cid, iid, &obj) != Steinberg::kResultOk)
-            return nullptr;
-        return static_cast<Interface*> (obj);
-    }
-
-    void* handle = nullptr;
-    Steinberg::IPluginFactory* factory = nullptr;
-};
+using test::LoadedModule;
+using test::queryFrom;
 
 TEST (StripEmbedModule, PaintsTheStripIntoReapersMixerBitmap)
 {

@@ -14,7 +14,7 @@ namespace
     void log (std::string line)
     {
         if (FakeReaperWorld::active != nullptr)
-            FakeReaperWorld::active->calls.push_back (std::move (line));
+            FakeReaperWorld::active->log (std::move (line));
     }
 
     // Copies text the way REAPER fills a caller's buffer: terminated when it
@@ -112,6 +112,31 @@ FakeReaperWorld::~FakeReaperWorld()
         active = nullptr;
 }
 
+void FakeReaperWorld::log (std::string line)
+{
+    const std::lock_guard<std::mutex> lock (callLock);
+    calls.push_back (std::move (line));
+    threads.push_back (std::this_thread::get_id());
+}
+
+void FakeReaperWorld::noteCallThread()
+{
+    const std::lock_guard<std::mutex> lock (callLock);
+    threads.push_back (std::this_thread::get_id());
+}
+
+std::vector<std::thread::id> FakeReaperWorld::callThreads() const
+{
+    const std::lock_guard<std::mutex> lock (callLock);
+    return threads;
+}
+
+int FakeReaperWorld::countCalls (const std::string& line) const
+{
+    const std::lock_guard<std::mutex> lock (callLock);
+    return (int) std::count (calls.begin(), calls.end(), line);
+}
+
 FakeProject& FakeReaperWorld::addProject (const std::string& name)
 {
     auto& project = projects.emplace_back();
@@ -165,12 +190,14 @@ Steinberg::uint32 PLUGIN_API FakeReaperHost::release() { return (Steinberg::uint
 
 void* PLUGIN_API FakeReaperHost::getApiFunction (const char* name)
 {
+    world.noteCallThread();
     functionRequests.emplace_back (name);
     return world.missingFunctions.count (name) != 0 ? nullptr : FakeReaperWorld::function (name);
 }
 
 void* PLUGIN_API FakeReaperHost::getParentObject (Steinberg::uint32 kind)
 {
+    world.noteCallThread();
     if (kind == ReaperHostInterface::parentTrack)
         return track;
     if (kind == ReaperHostInterface::parentProject)

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace torvel::test
@@ -52,14 +54,26 @@ public:
     // One line per API call made, e.g. "TrackFX_Show 2 3".
     std::vector<std::string> calls;
 
+    // The thread of every call the plug-in made into REAPER: each API call
+    // and each getApiFunction and getParentObject of a host context. With
+    // the count of calls logged as that line, they may be read while a
+    // plug-in calls from another thread.
+    void noteCallThread();
+    std::vector<std::thread::id> callThreads() const;
+    int countCalls (const std::string& line) const;
+
     // ColorFromNative's rule here: the native colour's low byte is red, then
     // green, then blue.
     static void* function (const std::string& name);
     static FakeReaperWorld* active;
 
+    void log (std::string line);
+
 private:
     std::deque<FakeProject> projects;
     std::deque<FakeTrack> tracks;
+    mutable std::mutex callLock;
+    std::vector<std::thread::id> threads;
 };
 
 // The host context one plug-in instance receives.

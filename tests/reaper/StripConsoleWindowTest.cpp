@@ -7,12 +7,96 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace torvel
 {
 namespace
 {
+// REAPER's user-interface thread, apart from JUCE's message thread (the
+// test's, standing for the one JUCE runs of its own when no plug-in view is
+// open): it runs what it is given while the test's thread serves JUCE's
+// messages.
+class ReaperThread
+{
+public:
+    ReaperThread() : thread ([this] { serve(); }) {}
+
+    ~ReaperThread()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            quit = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void run (std::function<void()> job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            pending = std::move (job);
+            done = false;
+        }
+        wake.notify_all();
+        EXPECT_TRUE (test::pumpMessagesUntil ([this] {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return done;
+        }));
+    }
+
+    std::thread::id getId() const { return thread.get_id(); }
+
+private:
+    void serve()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        for (;;)
+        {
+            wake.wait (lock, [this] { return quit || pending != nullptr; });
+            if (quit)
+                return;
+            auto job = std::exchange (pending, nullptr);
+            lock.unlock();
+            job();
+            lock.lock();
+            done = true;
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::function<void()> pending;
+    bool done = false, quit = false;
+    std::thread thread;
+};
+
+// A parameter's gestures and changes as they happen: 'b', 'v' and 'e', each
+// with its thread and whether that was the message thread then.
+struct ParameterThreadLog : juce::AudioProcessorParameter::Listener
+{
+    explicit ParameterThreadLog (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~ParameterThreadLog() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override { note ('v'); }
+    void parameterGestureChanged (int, bool starting) override { note (starting ? 'b' : 'e'); }
+
+    void note (char kind)
+    {
+        kinds += kind;
+        threads.push_back (std::this_thread::get_id());
+        onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+
+    juce::AudioProcessorParameter& parameter;
+    std::string kinds;
+    std::vector<std::thread::id> threads;
+    bool onMessageThread = true;
+};
+
 struct StripConsoleWindowTest : ::testing::Test, test::ReaperInstances
 {
     std::shared_ptr<StripConsole> console = StripConsole::getShared();
@@ -41,6 +125,23 @@ struct StripConsoleWindowTest : ::testing::Test, test::ReaperInstances
     {
         instances.clear();
         console.reset();
+    }
+
+    // A mouse-down on the wide strip's first switch (the gate's) of a
+    // column, 170 pixels wide.
+    static void pressFirstSwitch (Column& column)
+    {
+        const auto at = column.strip.getPage (StripRenderer::widePage).toggles[0].hitBounds.getCentre() * 1.36f;
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                      0.0f, &column, &column, juce::Time::getCurrentTime(), at,
+                                      juce::Time::getCurrentTime(), 1, false);
+        column.mouseDown (event);
+    }
+
+    // One of REAPER's messages to the instance, from REAPER's thread.
+    static void sendFrom (ReaperThread& reaper, TorvelAudioProcessor& instance)
+    {
+        reaper.run ([&] { instance.getStripEmbed()->handleEmbedMessage (reaper::embedSupported, 0, 0); });
     }
 };
 
@@ -218,6 +319,57 @@ TEST_F (StripConsoleWindowTest, CtrlWheelTurnsAKnobWhileThePlainWheelScrolls)
     wheelAt (juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
     EXPECT_NEAR (gateThreshold->getValue(), before - 0.5f * 4.0f * 0.01f, 1e-5f);
     EXPECT_EQ (viewport.getViewPositionY(), scrolled);
+}
+
+// JUCE's VST3 client tells the host of an edit only on the message thread,
+// and REAPER takes it, and answers its API, only on its own thread. While
+// the two differ, a column's edit and the console's questions to REAPER
+// wait for REAPER's next message and are made there.
+TEST_F (StripConsoleWindowTest, OffReapersThreadColumnEditsAndReaperReadsWaitForItsNextMessage)
+{
+    auto& instance = addInstance (1);
+    console->showWindow();
+    ReaperThread reaper;
+    sendFrom (reaper, instance); // REAPER's thread is known by its messages
+
+    auto& gateOn = *instance.apvts.getParameter ("gate_on");
+    const ParameterThreadLog log (gateOn);
+    const float before = gateOn.getValue();
+    const auto asked = world.callThreads().size();
+
+    pressFirstSwitch (*window().getColumns()[0]);
+    tick (StripConsole::Window::ticksPerRebuild); // with a listing
+    EXPECT_EQ (gateOn.getValue(), before);
+    EXPECT_EQ (world.callThreads().size(), asked);
+
+    sendFrom (reaper, instance);
+    EXPECT_NE (gateOn.getValue(), before);
+    EXPECT_EQ (log.kinds, "bve");
+    EXPECT_TRUE (log.onMessageThread);
+    for (const auto& thread : log.threads)
+        EXPECT_EQ (thread, reaper.getId());
+
+    const auto threads = world.callThreads();
+    ASSERT_GT (threads.size(), asked); // what the ticks asked for
+    for (size_t i = asked; i < threads.size(); ++i)
+        EXPECT_EQ (threads[i], reaper.getId());
+}
+
+TEST_F (StripConsoleWindowTest, AnEditStillWaitingWhenItsInstanceGoesIsDropped)
+{
+    addInstance (1);
+    auto& staying = addInstance (2);
+    console->showWindow();
+    ReaperThread reaper;
+    sendFrom (reaper, staying);
+
+    pressFirstSwitch (*window().getColumns()[0]); // the first instance's
+    instances.erase (instances.begin());
+    const auto before = staying.apvts.getParameter ("gate_on")->getValue();
+
+    sendFrom (reaper, staying);
+    EXPECT_EQ (staying.apvts.getParameter ("gate_on")->getValue(), before);
+    EXPECT_EQ (columnInstances(), std::vector<TorvelAudioProcessor*> { &staying });
 }
 } // namespace
 } // namespace torvel

@@ -279,12 +279,18 @@ TEST_F (StripEmbedTest, TrackPanelIsDrawnAtTheDisplayScale)
 }
 
 // On Linux JUCE may run its own message thread while REAPER calls from
-// another: the message is handled with the message manager locked.
-TEST_F (StripEmbedTest, MessageFromAnotherThreadHoldsTheMessageManagerLock)
+// another: that thread is the message thread for the message (so the
+// message manager counts as locked by it), and the message thread is the
+// message thread again afterwards.
+TEST_F (StripEmbedTest, MessageFromAnotherThreadRunsThereAsTheMessageThread)
 {
     FakeBitmap bitmap (125, 400);
-    std::atomic<bool> lockedWhileDrawing { false };
-    bitmap.onPixels = [&] { lockedWhileDrawing = juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager(); };
+    std::atomic<bool> lockedWhileDrawing { false }, messageThreadWhileDrawing { false };
+    bitmap.onPixels = [&] {
+        auto* messageManager = juce::MessageManager::getInstance();
+        lockedWhileDrawing = messageManager->currentThreadHasLockedMessageManager();
+        messageThreadWhileDrawing = messageManager->isThisTheMessageThread();
+    };
 
     std::atomic<EmbedValue> result { -1 };
     std::thread host ([&] { result = paint (bitmap, mixerInfo (125)); });
@@ -293,6 +299,8 @@ TEST_F (StripEmbedTest, MessageFromAnotherThreadHoldsTheMessageManagerLock)
 
     EXPECT_EQ (result.load(), 1);
     EXPECT_TRUE (lockedWhileDrawing.load());
+    EXPECT_TRUE (messageThreadWhileDrawing.load());
+    EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
     test::expectBitmapShows (bitmap, referenceImage (125));
 }
 

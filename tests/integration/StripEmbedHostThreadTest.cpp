@@ -1,0 +1,381 @@
+// REAPER sends its embedded-UI messages on its user-interface thread, and
+// accepts parameter edits and API calls only there. On Linux that thread is
+// JUCE's message thread only while a plug-in view is open with the host's
+// run loop; otherwise JUCE runs a message thread of its own. Through the
+// built module, with this test's main thread as the host's thread: every
+// edit of the mixer strip and of the console reaches the host's component
+// handler as one begin, its edits and one end, on the host's thread, and
+// REAPER is asked nothing from any other thread.
+
+#include "FakeReaperHost.h"
+#include "MeterBallistics.h"
+#include "RunLoopFrame.h"
+#include "StripRenderer.h"
+#include "TorvelAudioProcessor.h"
+#include "Vst3TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace torvel
+{
+namespace
+{
+using reaper::EmbedValue;
+using Steinberg::Vst::ParamID;
+
+EmbedValue address (void* p) { return reinterpret_cast<EmbedValue> (p); }
+
+// Until the condition holds, at most for a few seconds; true when it holds.
+template <typename Condition>
+bool pollUntil (Condition&& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return true;
+}
+
+// The plug-in's view in the frame's window, open until closed or
+// destroyed. Attaching it gives JUCE the frame's run loop.
+class OpenView
+{
+public:
+    OpenView (Steinberg::Vst::IEditController& controller, test::RunLoopFrame& frame)
+        : view (controller.createView (Steinberg::Vst::ViewType::kEditor))
+    {
+        if (view == nullptr)
+            return;
+        view->setFrame (&frame);
+        attached = view->attached (frame.parentWindow(), Steinberg::kPlatformTypeX11EmbedWindowID) == Steinberg::kResultTrue;
+    }
+
+    ~OpenView() { close(); }
+
+    bool isOpen() const noexcept { return attached; }
+
+    void close()
+    {
+        if (view == nullptr)
+            return;
+        if (attached)
+            view->removed();
+        view->setFrame (nullptr);
+        view->release();
+        view = nullptr;
+        attached = false;
+    }
+
+private:
+    Steinberg::IPlugView* view;
+    bool attached = false;
+};
+
+// One message of the mixer strip, at a point in strip units.
+struct Step
+{
+    Steinberg::int32 message;
+    juce::Point<float> at;
+    int wheelAmount = 0;
+};
+
+struct Gesture
+{
+    const char* what;
+    std::vector<Step> setup;   // brings the strip there; its edits are not looked at
+    std::vector<Step> gesture; // one user gesture
+    const juce::RangedAudioParameter* parameter;
+    int edits; // performEdit calls between its begin and end
+};
+
+// One instance in REAPER's mixer, on track 1 of the current project.
+struct StripHostThreadTest : ::testing::Test
+{
+    test::FakeReaperWorld world;
+    test::FakeProject& project = world.addProject ("first");
+    test::FakeTrack& track = world.addTrack (1.0, "Vocals");
+    test::FakeReaperHost host { world, &track, &project };
+    test::LoadedModule module;
+    test::HostedPlugin plugin { module, &host };
+    reaper::IReaperUIEmbedInterface* embedded = nullptr;
+    const std::thread::id hostThread = std::this_thread::get_id();
+
+    // The strips' layout as the renderer builds it, for where to point.
+    TorvelAudioProcessor reference;
+    MeterBallistics referenceMeters;
+    StripRenderer compact { reference, &referenceMeters, StripRenderer::compact };
+    StripRenderer wide { reference, &referenceMeters, StripRenderer::wide };
+
+    test::FakeBitmap bitmap { 125, 400 };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (plugin.isReady());
+        embedded = test::queryFrom<reaper::IReaperUIEmbedInterface> (plugin.controller, reaper::IReaperUIEmbedInterface::iid);
+        ASSERT_NE (embedded, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (embedded != nullptr)
+            embedded->release();
+    }
+
+    // At the mixer's width of 125 pixels: one pixel a strip unit.
+    EmbedValue send (const Step& step)
+    {
+        auto info = test::abFilled<reaper::EmbedDrawInfo>();
+        info.context = 0;
+        info.width = 125;
+        info.mouseX = juce::roundToInt (step.at.x);
+        info.mouseY = juce::roundToInt (step.at.y);
+        info.wheelAmount = step.wheelAmount;
+        return embedded->dispatch (step.message, 0, address (&info));
+    }
+
+    // What REAPER sends all the time while the strip is visible.
+    void optionalPaint()
+    {
+        auto info = test::abFilled<reaper::EmbedDrawInfo>();
+        info.context = 0;
+        info.flags = reaper::EmbedDrawInfo::optionalPaintFlag;
+        embedded->dispatch (reaper::embedPaint, address (&bitmap), address (&info));
+    }
+
+    ParamID idOf (const juce::RangedAudioParameter& parameter) const
+    {
+        const auto title = parameter.getName (128);
+        return plugin.findParameter (reinterpret_cast<const char16_t*> (title.toUTF16().getAddress()));
+    }
+
+    bool handlerHasAnEnd() const
+    {
+        for (const auto& edit : plugin.handler.edits())
+            if (edit.kind == 'e')
+                return true;
+        return false;
+    }
+
+    // The handler's record is exactly one gesture of the parameter, all of
+    // it on the host's thread, and the controller holds its last value.
+    void expectOneGestureOnTheHostThread (ParamID id, int edits)
+    {
+        const auto recorded = plugin.handler.edits();
+        std::string kinds;
+        for (const auto& edit : recorded)
+        {
+            kinds += edit.kind;
+            EXPECT_EQ (edit.id, id);
+            EXPECT_EQ (edit.thread, hostThread);
+        }
+        std::string expected ((size_t) edits + 2, 'p');
+        expected.front() = 'b';
+        expected.back() = 'e';
+        EXPECT_EQ (kinds, expected);
+
+        if (recorded.size() >= 2)
+        {
+            EXPECT_EQ (plugin.controller->getParamNormalized (id), recorded[recorded.size() - 2].value);
+        }
+    }
+
+    std::vector<Gesture> mixerGestures() const
+    {
+        const auto& mix = compact.getPage (StripRenderer::mixPage);
+        const auto& eq = compact.getPage (StripRenderer::eqPage);
+        const auto centre = [] (const StripRenderer::Knob& knob) { return juce::Point<float> (knob.x, knob.y); };
+        const Step showMix { reaper::embedLeftButtonDown, StripRenderer::tabBounds (StripRenderer::mixPage).getCentre() };
+        const Step showEq { reaper::embedLeftButtonDown, StripRenderer::tabBounds (StripRenderer::eqPage).getCentre() };
+        const Step release { reaper::embedLeftButtonUp, {} };
+        const auto dragged = centre (mix.knobs[1]);
+
+        return {
+            { "wheel notch", { showMix }, { { reaper::embedMouseWheel, centre (mix.knobs[0]), 120 } }, mix.knobs[0].parameter, 1 },
+            { "drag",
+              { showMix },
+              { { reaper::embedLeftButtonDown, dragged },
+                { reaper::embedMouseMove, dragged.translated (0.0f, 10.0f) },
+                { reaper::embedMouseMove, dragged.translated (0.0f, 20.0f) },
+                release },
+              mix.knobs[1].parameter,
+              2 },
+            { "double-click reset",
+              { showMix, { reaper::embedMouseWheel, centre (mix.knobs[2]), -600 } },
+              { { reaper::embedLeftDoubleClick, centre (mix.knobs[2]) } },
+              mix.knobs[2].parameter,
+              1 },
+            { "switch click", { showMix }, { { reaper::embedLeftButtonDown, mix.toggles[0].hitBounds.getCentre() }, release },
+              mix.toggles[0].parameter, 1 },
+            { "wheel on the EQ page", { showEq }, { { reaper::embedMouseWheel, centre (eq.knobs[0]), -240 } },
+              eq.knobs[0].parameter, 1 },
+        };
+    }
+
+    void expectEveryMixerGestureReachesTheHost()
+    {
+        for (const auto& g : mixerGestures())
+        {
+            SCOPED_TRACE (g.what);
+            const auto id = idOf (*g.parameter);
+            ASSERT_NE (id, Steinberg::Vst::kNoParamId);
+
+            for (const auto& step : g.setup)
+                send (step);
+            const auto before = plugin.controller->getParamNormalized (id);
+            plugin.handler.clear();
+
+            for (const auto& step : g.gesture)
+                send (step);
+
+            // Before dispatch returned, and not a message later.
+            expectOneGestureOnTheHostThread (id, g.edits);
+            EXPECT_NE (plugin.controller->getParamNormalized (id), before);
+        }
+    }
+
+    // A click on the STRIPS button, which opens the console.
+    void openConsole()
+    {
+        EXPECT_EQ (send ({ reaper::embedLeftButtonDown, StripRenderer::stripsButtonBounds().getCentre() }),
+                   reaper::embedHandledRedraw);
+    }
+
+    // The wide strip's first switch (the gate's, its whole title row) in
+    // the console's first column, 170 pixels wide.
+    juce::Point<int> firstColumnSwitch() const
+    {
+        const float scale = 170.0f / StripRenderer::logicalWidth;
+        return (wide.getPage (StripRenderer::widePage).toggles[0].hitBounds.getCentre() * scale).roundToInt();
+    }
+
+    // Clicks the first column's switch; true once the handler has heard of
+    // it, waiting as `wait` waits. Xlib may have read the click into its
+    // queue while answering another request, where JUCE's run loop, which
+    // watches the connection's socket, does not look until the server sends
+    // more: a real pointer always does, and so does a nudge here.
+    template <typename Wait>
+    bool clickFirstColumnSwitch (const test::XConnection& x, test::XConnection::WindowId console, Wait&& wait)
+    {
+        x.click (console, firstColumnSwitch().x, firstColumnSwitch().y);
+        int waited = 0;
+        return wait ([&] {
+            if (++waited % 10 == 0)
+                x.nudge (console);
+            return handlerHasAnEnd();
+        });
+    }
+
+    ParamID firstColumnSwitchId() const { return idOf (*wide.getPage (StripRenderer::widePage).toggles[0].parameter); }
+
+    void expectEveryReaperCallOnTheHostThread()
+    {
+        const auto threads = world.callThreads();
+        EXPECT_FALSE (threads.empty());
+        for (const auto& thread : threads)
+            EXPECT_EQ (thread, hostThread);
+    }
+};
+
+constexpr const char* trackNumberRead = "GetMediaTrackInfo_Value IP_TRACKNUMBER";
+
+TEST_F (StripHostThreadTest, MixerEditsReachTheHostOnItsThreadWhileJuceRunsItsOwn)
+{
+    expectEveryMixerGestureReachesTheHost();
+}
+
+TEST_F (StripHostThreadTest, MixerEditsReachTheHostWithThePluginViewOpenAndAfterItCloses)
+{
+    test::XConnection x;
+    ASSERT_TRUE (x.isOpen());
+    test::RunLoopFrame frame (x);
+    OpenView view (*plugin.controller, frame);
+    ASSERT_TRUE (view.isOpen());
+    EXPECT_TRUE (frame.hasHandlers()); // JUCE now runs on this thread
+    frame.runOnce (0);
+
+    {
+        SCOPED_TRACE ("view open");
+        expectEveryMixerGestureReachesTheHost();
+    }
+
+    view.close();
+    EXPECT_FALSE (frame.hasHandlers()); // and on its own thread again
+
+    {
+        SCOPED_TRACE ("view closed");
+        expectEveryMixerGestureReachesTheHost();
+    }
+}
+
+// With JUCE on its own thread the click is taken there; the host hears of
+// it with its next message to the plug-in.
+TEST_F (StripHostThreadTest, ConsoleEditReachesTheHostOnItsThreadWithItsNextMessage)
+{
+    test::XConnection x;
+    ASSERT_TRUE (x.isOpen());
+    openConsole();
+    test::XConnection::WindowId console = 0;
+    ASSERT_TRUE (pollUntil ([&] { return (console = x.findTopLevel ("Torvel")) != 0; }));
+
+    const auto id = firstColumnSwitchId();
+    const auto before = plugin.controller->getParamNormalized (id);
+    plugin.handler.clear();
+
+    ASSERT_TRUE (clickFirstColumnSwitch (x, console, [&] (auto condition) {
+        return pollUntil ([&] {
+            optionalPaint();
+            return condition();
+        });
+    }));
+    expectOneGestureOnTheHostThread (id, 1);
+    EXPECT_NE (plugin.controller->getParamNormalized (id), before);
+}
+
+TEST_F (StripHostThreadTest, ReaperIsAskedOnlyOnTheHostThreadWhileTheConsoleRuns)
+{
+    test::XConnection x;
+    ASSERT_TRUE (x.isOpen());
+    openConsole();
+    ASSERT_TRUE (pollUntil ([&] { return x.findTopLevel ("Torvel") != 0; }));
+
+    // Every tick of the console's timer wants the track afresh; five reads
+    // are five ticks at least.
+    const int reads = world.countCalls (trackNumberRead);
+    ASSERT_TRUE (pollUntil ([&] {
+        optionalPaint();
+        return world.countCalls (trackNumberRead) >= reads + 5;
+    }));
+    expectEveryReaperCallOnTheHostThread();
+}
+
+// With the view open JUCE runs on the host's thread: the click reaches the
+// host while the host's run loop runs, with no message of its own.
+TEST_F (StripHostThreadTest, WithThePluginViewOpenConsoleEditsAndReaperCallsStayOnTheHostThread)
+{
+    test::XConnection x;
+    ASSERT_TRUE (x.isOpen());
+    test::RunLoopFrame frame (x);
+    OpenView view (*plugin.controller, frame);
+    ASSERT_TRUE (view.isOpen());
+
+    openConsole();
+    test::XConnection::WindowId console = 0;
+    ASSERT_TRUE (frame.runUntil ([&] { return (console = x.findTopLevel ("Torvel")) != 0; }));
+
+    const auto id = firstColumnSwitchId();
+    plugin.handler.clear();
+    ASSERT_TRUE (clickFirstColumnSwitch (x, console, [&] (auto condition) { return frame.runUntil (condition); }));
+    expectOneGestureOnTheHostThread (id, 1);
+
+    const int reads = world.countCalls (trackNumberRead);
+    ASSERT_TRUE (frame.runUntil ([&] { return world.countCalls (trackNumberRead) >= reads + 5; }));
+    expectEveryReaperCallOnTheHostThread();
+}
+} // namespace
+} // namespace torvel
