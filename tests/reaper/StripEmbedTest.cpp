@@ -288,7 +288,7 @@ TEST_F (StripEmbedTest, MessageFromAnotherThreadHoldsTheMessageManagerLock)
 
     std::atomic<EmbedValue> result { -1 };
     std::thread host ([&] { result = paint (bitmap, mixerInfo (125)); });
-    test::pumpMessagesUntil ([&] { return result.load() != -1; });
+    test::runMessageLoopUntil ([&] { return result.load() != -1; });
     host.join();
 
     EXPECT_EQ (result.load(), 1);
