@@ -20,19 +20,18 @@ struct ParameterSetting
 };
 
 // Over the parameters' defaults, all inside their ranges: filters and all
-// four EQ bands, the gate, the transient shaper, the compressor in feedback
-// mode with automatic release, the console, level matching and the safety
-// limiter.
+// four EQ bands (the bands at their default frequencies and widths, LF as a
+// bell), the gate with hysteresis, the transient shaper, the compressor in
+// feedback mode with automatic release and a keyed high-pass, the console,
+// level matching and the safety limiter.
 inline constexpr ParameterSetting allStagesSettings[] = {
-    { "input", 3.0f },         { "output", 2.0f },        { "console", 1.0f },       { "drive", 18.0f },
-    { "eq_on", 1.0f },         { "hpf", 60.0f },          { "lpf", 9000.0f },        { "lf_gain", 3.0f },
-    { "lf_freq", 90.0f },      { "lf_bell", 1.0f },       { "lmf_gain", -4.0f },     { "lmf_freq", 400.0f },
-    { "lmf_q", 1.2f },         { "hmf_gain", 2.5f },      { "hmf_freq", 2500.0f },   { "hmf_q", 0.9f },
-    { "hf_gain", 4.0f },       { "hf_freq", 10000.0f },   { "gate_on", 1.0f },       { "gate_thresh", -35.0f },
-    { "gate_range", 30.0f },   { "gate_release", 100.0f }, { "gate_hyst", 4.0f },    { "tr_attack", 40.0f },
-    { "tr_sustain", -30.0f },  { "comp_on", 1.0f },       { "comp_channel", 0.0f },  { "comp_auto", 1.0f },
-    { "comp_ratio", 4.0f },    { "comp_thresh", -18.0f }, { "comp_mix", 90.0f },     { "comp_hpsc", 80.0f },
-    { "level_match", 1.0f },   { "guard", 1.0f },
+    { "input", 3.0f },       { "output", 2.0f },         { "console", 1.0f },     { "drive", 18.0f },
+    { "eq_on", 1.0f },       { "hpf", 60.0f },           { "lpf", 9000.0f },      { "lf_gain", 3.0f },
+    { "lf_bell", 1.0f },     { "lmf_gain", -4.0f },      { "hmf_gain", 2.5f },    { "hf_gain", 4.0f },
+    { "gate_on", 1.0f },     { "gate_thresh", -35.0f },  { "gate_hyst", 4.0f },   { "tr_attack", 40.0f },
+    { "tr_sustain", -30.0f }, { "comp_on", 1.0f },       { "comp_channel", 0.0f }, { "comp_auto", 1.0f },
+    { "comp_ratio", 4.0f },  { "comp_thresh", -18.0f },  { "comp_mix", 90.0f },   { "comp_hpsc", 80.0f },
+    { "level_match", 1.0f }, { "guard", 1.0f },
 };
 
 // Every setting names a parameter and lies inside its range.
