@@ -42,49 +42,6 @@ StereoSignal makePhrases (double sampleRate)
     return s;
 }
 
-namespace
-{
-// Every stage switched on and working, over the parameters' defaults.
-constexpr ParameterSetting allStages[] = {
-    { "input", 3.0f },         { "output", 2.0f },        { "console", 1.0f },       { "drive", 18.0f },
-    { "eq_on", 1.0f },         { "hpf", 60.0f },          { "lpf", 9000.0f },        { "lf_gain", 3.0f },
-    { "lf_freq", 90.0f },      { "lf_bell", 1.0f },       { "lmf_gain", -4.0f },     { "lmf_freq", 400.0f },
-    { "lmf_q", 1.2f },         { "hmf_gain", 2.5f },      { "hmf_freq", 2500.0f },   { "hmf_q", 0.9f },
-    { "hf_gain", 4.0f },       { "hf_freq", 10000.0f },   { "gate_on", 1.0f },       { "gate_thresh", -35.0f },
-    { "gate_range", 30.0f },   { "gate_release", 100.0f }, { "gate_hyst", 4.0f },    { "tr_attack", 40.0f },
-    { "tr_sustain", -30.0f },  { "comp_on", 1.0f },       { "comp_channel", 0.0f },  { "comp_auto", 1.0f },
-    { "comp_ratio", 4.0f },    { "comp_thresh", -18.0f }, { "comp_mix", 90.0f },     { "comp_hpsc", 80.0f },
-    { "level_match", 1.0f },   { "guard", 1.0f },
-};
-
-// Every setting names a parameter and lies inside its range.
-constexpr bool settingsAreLegal (std::span<const ParameterSetting> settings)
-{
-    for (const auto& setting : settings)
-    {
-        const auto index = parameterIndexOf (setting.id);
-        if (index == parameterTable.size() || ! isWithinRange (parameterTable[index], setting.plain))
-            return false;
-    }
-    return true;
-}
-
-static_assert (settingsAreLegal (allStages), "an all-stages setting lies outside its parameter's range");
-} // namespace
-
-std::span<const ParameterSetting> allStagesSettings()
-{
-    return allStages;
-}
-
-StripParams allStagesOn()
-{
-    StripParams p = snapshotOfDefaults();
-    for (const auto& setting : allStages)
-        writeToSnapshot (parameterTable[parameterIndexOf (setting.id)].field, setting.plain, p);
-    return p;
-}
-
 void Reductions::take (EngineMeters& meters) noexcept
 {
     gateDb = std::min (gateDb, meters.gateReductionDb.exchange (0.0f));
@@ -149,7 +106,7 @@ std::unique_ptr<EngineScenario> makeColdScenario (std::string_view name)
     };
     for (const auto& all : { RatedScenario { "all", 48000.0 }, RatedScenario { "all96", 96000.0 }, RatedScenario { "all192", 192000.0 } })
         if (name == all.name)
-            return std::make_unique<EngineScenario> (allStagesOn(), makePhrases (all.rate), all.rate);
+            return std::make_unique<EngineScenario> (test::allStagesOn(), makePhrases (all.rate), all.rate);
 
     if (name == "asleep")
     {

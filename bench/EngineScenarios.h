@@ -3,12 +3,11 @@
 // The engine workloads that the benchmarks time and the profiling driver
 // counts, defined once so both measure the same thing.
 
-#include "ParameterTable.h"
+#include "AllStagesSettings.h"
 #include "StripEngine.h"
 #include "StripParams.h"
 
 #include <memory>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,23 +29,6 @@ StereoSignal makeToneInNoise (double amplitude, double sampleRate);
 // One second of loud phrases of 125 ms separated by 125 ms at -60 dB, so the
 // gate closes and opens and the compressor works and recovers.
 StereoSignal makePhrases (double sampleRate);
-
-// A parameter at a plain value, as a host sets it.
-struct ParameterSetting
-{
-    std::string_view id;
-    float plain;
-};
-
-// Every stage switched on and working, as parameter settings over the
-// parameters' defaults, all inside their ranges: filters and all four EQ
-// bands, the gate, the transient shaper, the compressor in feedback mode with
-// automatic release, the console, level matching and the safety limiter. The
-// engine and processor benchmarks both run these.
-std::span<const ParameterSetting> allStagesSettings();
-
-// The engine's snapshot of those settings.
-StripParams allStagesOn();
 
 // The deepest reductions the stages reported while a scenario ran.
 struct Reductions

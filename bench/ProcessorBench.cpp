@@ -4,6 +4,7 @@
 // EngineBench.cpp.
 
 #include "EngineScenarios.h"
+#include "ProcessorTestHelpers.h"
 #include "TorvelAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -30,17 +31,11 @@ void reportPerFrame (benchmark::State& state, double sampleRate)
     state.counters["x realtime"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void setPlain (TorvelAudioProcessor& processor, std::string_view id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (juce::String (id.data(), id.size()));
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 // The all-stages engine scenario, set through the parameters.
 void switchAllStagesOn (TorvelAudioProcessor& processor)
 {
-    for (const auto& setting : bench::allStagesSettings())
-        setPlain (processor, setting.id, setting.plain);
+    for (const auto& setting : test::allStagesSettings)
+        test::setPlain (processor, juce::String (setting.id.data(), setting.id.size()), setting.plain);
 }
 
 // Host automation between blocks, as a VST3 host delivers it: several

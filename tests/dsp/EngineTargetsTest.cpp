@@ -1,3 +1,4 @@
+#include "AllStagesSettings.h"
 #include "EngineTestHelpers.h"
 #include "LibraryMathEngine.h"
 #include "StripEngine.h"
@@ -16,35 +17,6 @@ using namespace torvel::test;
 
 namespace
 {
-// Every stage on and working.
-StripParams allStagesOn()
-{
-    StripParams p;
-    p.inputDb = 3.0;
-    p.outputDb = 2.0;
-    p.console = 1;
-    p.driveDb = 18.0;
-    p.hpfHz = 60.0;
-    p.lpfHz = 9000.0;
-    p.lfGainDb = 3.0;
-    p.lfBell = 1;
-    p.lmfGainDb = -4.0;
-    p.hmfGainDb = 2.5;
-    p.hfGainDb = 4.0;
-    p.gateOn = 1;
-    p.gateThresholdDb = -35.0;
-    p.gateHysteresisDb = 4.0;
-    p.transientAttack = 0.4;
-    p.transientSustain = -0.3;
-    p.compOn = 1;
-    p.compAutoRelease = 1;
-    p.compThresholdDb = -18.0;
-    p.compMix = 0.9;
-    p.compScHpfHz = 80.0;
-    p.levelMatch = 1;
-    return p;
-}
-
 // What changes at the start of block b: settings gliding, every switch
 // flipping and back, the compressor's other modes.
 void changeFor (int b, StripParams& p)

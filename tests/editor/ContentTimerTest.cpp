@@ -3,43 +3,19 @@
 
 #include "EditorFixture.h"
 #include "EditorTestHelpers.h"
+#include "HostRecorder.h"
+#include "ProcessorTestHelpers.h"
 #include "SettingsStore.h"
 #include "ThemePalette.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <set>
 
 namespace torvel::test
 {
 namespace
 {
-juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition,
-                               int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const juce::ModifierKeys mods (clicks > 0 ? juce::ModifierKeys::leftButtonModifier : 0);
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, downPosition, now, clicks, false };
-}
-
-juce::MouseEvent mouseEventOn (juce::Component& component, int clicks = 1)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    return mouseEventAt (component, centre, centre, clicks);
-}
-
-void setPlain (TorvelAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-float plain (TorvelAudioProcessor& processor, const char* id)
-{
-    return processor.apvts.getRawParameterValue (id)->load();
-}
-
 class ContentTimer : public ::testing::Test
 {
 protected:
@@ -125,95 +101,112 @@ TEST_F (ContentTimer, TheCompKnobFollowsTheCompressorUnlessDragged)
     }
 
     // Following the parameters writes nothing back.
-    EXPECT_FLOAT_EQ (plain (processor, "comp_ratio"), 4.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "comp_ratio"), 4.0f);
 
     auto& slider = content.compKnob.slider;
     const auto centre = slider.getLocalBounds().getCentre().toFloat();
-    slider.mouseDown (mouseEventAt (slider, centre, centre));
+    slider.mouseDown (mouseEventAt (slider, centre));
     ASSERT_TRUE (content.compDragging);
     const double held = slider.getValue();
     setPlain (processor, "comp_thresh", -15.0f);
     tick();
     EXPECT_EQ (slider.getValue(), held);
-    slider.mouseUp (mouseEventAt (slider, centre, centre));
+    slider.mouseUp (mouseEventAt (slider, centre));
     EXPECT_FALSE (content.compDragging);
     tick();
     EXPECT_NEAR (slider.getValue(), 0.75, 1.0e-6);
 }
 
-// Counts the change gestures the host would see, per parameter.
-struct GestureLog : juce::AudioProcessorParameter::Listener
+// The COMP macro's rule, worked out by hand for each amount a below:
+// threshold -20 dB × a, ratio 1.5 + 2.5 × a, automatic makeup on, and the
+// compressor on for any amount above 0.
+struct CompAmountCase
 {
-    explicit GestureLog (TorvelAudioProcessor& p) : processor (p)
-    {
-        for (auto* id : ids)
-            processor.apvts.getParameter (id)->addListener (this);
-    }
-
-    ~GestureLog() override
-    {
-        for (auto* id : ids)
-            processor.apvts.getParameter (id)->removeListener (this);
-    }
-
-    void parameterValueChanged (int, float) override {}
-
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        auto& counts = perParameter[index];
-        (starting ? counts.first : counts.second)++;
-    }
-
-    void expectOneGestureEach (const char* what)
-    {
-        ASSERT_EQ (perParameter.size(), 4u) << what;
-        for (const auto& [index, counts] : perParameter)
-        {
-            EXPECT_EQ (counts.first, 1) << what << " parameter " << index;
-            EXPECT_EQ (counts.second, 1) << what << " parameter " << index;
-        }
-        perParameter.clear();
-    }
-
-    static constexpr const char* ids[] { "comp_thresh", "comp_ratio", "comp_makeup", "comp_on" };
-    TorvelAudioProcessor& processor;
-    std::map<int, std::pair<int, int>> perParameter;
+    double amount;
+    float thresholdDb, ratio;
 };
 
-TEST_F (ContentTimer, EachCompKnobActionIsOneGestureOnTheFourParameters)
+const CompAmountCase compAmountCases[] {
+    { 1.0, -20.0f, 4.0f },      // -20 × 1; 1.5 + 2.5
+    { 0.5, -10.0f, 2.75f },     // -20 × 0.5; 1.5 + 1.25
+    { 0.25, -5.0f, 2.125f },    // -20 × 0.25; 1.5 + 0.625
+    { 0.8, -16.0f, 3.5f },      // -20 × 0.8; 1.5 + 2.0
+    { 0.004, -0.08f, 1.51f },   // -20 × 0.004; 1.5 + 0.01: barely on, still on
+    { 0.0, 0.0f, 1.5f },        // off
+};
+
+class CompKnobGestures : public ContentTimer
 {
-    GestureLog log (processor);
-    auto& slider = content.compKnob.slider;
-    const auto centre = slider.getLocalBounds().getCentre().toFloat();
+protected:
+    HostRecorder host { processor };
+    juce::Slider& slider = content.compKnob.slider;
+    const juce::Point<float> centre = slider.getLocalBounds().getCentre().toFloat();
 
-    // A drag upwards through many values.
-    slider.mouseDown (mouseEventAt (slider, centre, centre));
-    for (int dy = 5; dy <= 60; dy += 5)
-        slider.mouseDrag (mouseEventAt (slider, centre.translated (0.0f, (float) -dy), centre));
-    slider.mouseUp (mouseEventAt (slider, centre.translated (0.0f, -60.0f), centre));
-    log.expectOneGestureEach ("drag");
+    // One begin and one end on each of the four parameters, and on nothing else.
+    void expectOneGestureEach (const char* what)
+    {
+        const std::set<juce::String> macroIds { "comp_makeup", "comp_on", "comp_ratio", "comp_thresh" };
+        EXPECT_EQ (host.gestureIds(), macroIds) << what;
+        for (const auto& id : macroIds)
+        {
+            EXPECT_EQ (host.of (id).begins, 1) << what << " " << id;
+            EXPECT_EQ (host.of (id).ends, 1) << what << " " << id;
+        }
+        host.clear();
+    }
 
-    const double value = slider.getValue();
-    ASSERT_GT (value, 0.05);
-    EXPECT_NEAR (plain (processor, "comp_thresh"), -20.0 * value, 1.0e-3);
-    EXPECT_NEAR (plain (processor, "comp_ratio"), 1.5 + 2.5 * value, 1.0e-3);
-    EXPECT_GT (plain (processor, "comp_makeup"), 0.5f);
-    EXPECT_GT (plain (processor, "comp_on"), 0.5f);
+    void expectMacroAt (const CompAmountCase& c)
+    {
+        EXPECT_NEAR (plainValue (processor, "comp_thresh"), c.thresholdDb, 1.0e-4f) << c.amount;
+        EXPECT_NEAR (plainValue (processor, "comp_ratio"), c.ratio, 1.0e-4f) << c.amount;
+        EXPECT_GT (plainValue (processor, "comp_makeup"), 0.5f) << c.amount;
+        EXPECT_EQ (plainValue (processor, "comp_on") > 0.5f, c.amount > 0.0) << c.amount;
+    }
 
-    // A double-click turns the compressor off.
-    slider.mouseDoubleClick (mouseEventOn (slider, 2));
-    log.expectOneGestureEach ("double-click");
-    EXPECT_EQ (slider.getValue(), 0.0);
-    EXPECT_FLOAT_EQ (plain (processor, "comp_thresh"), 0.0f);
-    EXPECT_FLOAT_EQ (plain (processor, "comp_ratio"), 1.5f);
-    EXPECT_GT (plain (processor, "comp_makeup"), 0.5f);
-    EXPECT_LT (plain (processor, "comp_on"), 0.5f);
+    // A drag that starts at the knob's centre and moves `up` pixels up.
+    juce::MouseEvent dragEvent (float up)
+    {
+        return mouseEventAt (slider, centre.translated (0.0f, -up), 1,
+                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), centre);
+    }
+};
 
-    // A change without a drag around it gets a gesture of its own.
+TEST_F (CompKnobGestures, ADragThroughManyValuesIsOneGestureOnTheFourParameters)
+{
+    // Upwards in steps, on past the top.
+    slider.mouseDown (mouseEventAt (slider, centre));
+    for (int up = 5; up <= 600; up += 5)
+        slider.mouseDrag (dragEvent ((float) up));
+    slider.mouseUp (dragEvent (600.0f));
+    EXPECT_GT (host.of ("comp_thresh").changes, 10); // many values inside the one gesture
+    expectOneGestureEach ("drag");
+
+    ASSERT_EQ (slider.getValue(), 1.0);
+    expectMacroAt (compAmountCases[0]);
+}
+
+TEST_F (CompKnobGestures, ADoubleClickTurnsTheCompressorOffInOneGesture)
+{
     slider.setValue (0.5, juce::sendNotificationSync);
-    log.expectOneGestureEach ("value change");
-    EXPECT_FLOAT_EQ (plain (processor, "comp_thresh"), -10.0f);
-    EXPECT_FLOAT_EQ (plain (processor, "comp_ratio"), 2.75f);
+    host.clear();
+
+    slider.mouseDoubleClick (mouseEventOn (slider, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 2));
+    expectOneGestureEach ("double-click");
+    EXPECT_EQ (slider.getValue(), 0.0);
+    expectMacroAt (compAmountCases[std::size (compAmountCases) - 1]);
+}
+
+TEST_F (CompKnobGestures, AChangeWithoutADragIsAGestureOfItsOwnAndFollowsTheRule)
+{
+    for (const auto& c : compAmountCases)
+    {
+        slider.setValue (c.amount == 0.0 ? 0.3 : 0.0, juce::sendNotificationSync); // away first, so each case is a change
+        host.clear();
+
+        slider.setValue (c.amount, juce::sendNotificationSync);
+        expectOneGestureEach ("value change");
+        expectMacroAt (c);
+    }
 }
 
 TEST_F (ContentTimer, TheCompKnobShowsWholePercent)
@@ -224,7 +217,7 @@ TEST_F (ContentTimer, TheCompKnobShowsWholePercent)
     EXPECT_EQ (slider.getTextFromValue (0.996), "100 %");
 
     slider.setValue (0.004, juce::sendNotificationSync);
-    EXPECT_GT (plain (processor, "comp_on"), 0.5f);
+    EXPECT_GT (plainValue (processor, "comp_on"), 0.5f);
     EXPECT_TRUE (slider.isTextBoxEditable() == false);
 }
 
@@ -324,7 +317,7 @@ TEST_F (ContentTimer, UndoAndRedoKeys)
     processor.beginUndoStep();
     setPlain (processor, "output", 6.0f);
     processor.undoRedo (false);
-    ASSERT_FLOAT_EQ (plain (processor, "output"), 4.0f);
+    ASSERT_FLOAT_EQ (plainValue (processor, "output"), 4.0f);
 
     using MK = juce::ModifierKeys;
     const struct { int code; int mods; bool handled; float result; } cases[] {
@@ -344,14 +337,14 @@ TEST_F (ContentTimer, UndoAndRedoKeys)
     {
         const juce::KeyPress key (c.code, juce::ModifierKeys (c.mods), 0);
         EXPECT_EQ (content.keyPressed (key), c.handled) << key.getTextDescription();
-        EXPECT_FLOAT_EQ (plain (processor, "output"), c.result) << key.getTextDescription();
+        EXPECT_FLOAT_EQ (plainValue (processor, "output"), c.result) << key.getTextDescription();
 
         // Back to the middle.
         if (c.result < 4.0f)
             processor.undoRedo (true);
         else if (c.result > 4.0f)
             processor.undoRedo (false);
-        ASSERT_FLOAT_EQ (plain (processor, "output"), 4.0f);
+        ASSERT_FLOAT_EQ (plainValue (processor, "output"), 4.0f);
     }
 }
 
@@ -367,13 +360,13 @@ TEST_F (ContentTimer, AMousePressBeginsANewUndoStepAfterTheTreeTookThePreviousCh
     // The tree would take the first change only on its timer, after the
     // press: without the flush both changes form one step.
     setPlain (processor, "hf_gain", 3.0f);
-    content.mouseDown (mouseEventOn (content.highKnob.slider));
+    content.mouseDown (mouseEventOn (content.highKnob.slider, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1));
     setPlain (processor, "hf_gain", 6.0f);
 
     processor.undoRedo (false);
-    EXPECT_FLOAT_EQ (plain (processor, "hf_gain"), 3.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "hf_gain"), 3.0f);
     processor.undoRedo (false);
-    EXPECT_FLOAT_EQ (plain (processor, "hf_gain"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "hf_gain"), 0.0f);
 }
 
 //==============================================================================
@@ -389,9 +382,9 @@ TEST_F (ContentTimer, ClicksReachTheProcessor)
 
     setPlain (processor, "output", 5.0f);
     content.undoButton.onClick();
-    EXPECT_FLOAT_EQ (plain (processor, "output"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "output"), 0.0f);
     content.redoButton.onClick();
-    EXPECT_FLOAT_EQ (plain (processor, "output"), 5.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "output"), 5.0f);
 }
 TEST_F (ContentTimer, TheTipsButtonRemovesAndRestoresTheTooltipWindow)
 {

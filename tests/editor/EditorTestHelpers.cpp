@@ -4,13 +4,6 @@
 
 #include <cstdlib>
 
-namespace juce
-{
-// JUCE's own step of its message loop on Linux (what runDispatchLoopUntil
-// calls; that one is compiled only when modal loops are permitted).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace torvel::test
 {
 juce::Image paintComponent (juce::Component& component, float scale)
@@ -87,53 +80,50 @@ ScopedInterfaceLanguage::~ScopedInterfaceLanguage()
     SettingsStore::langCache = previous;
 }
 
-bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+namespace
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+// The longest a window test waits on the window manager: ample for a
+// loaded machine, short enough that a set-up without a working window
+// manager fails at once and says why rather than running into the test's
+// time limit.
+constexpr int windowManagerWaitMs = 5000;
 
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return condition();
+// How often a focus request is repeated meanwhile: the window manager may
+// drop one that arrives while it is still placing the window.
+constexpr int focusRetryMs = 100;
+} // namespace
 
-        // Waits for the next event instead of spinning when none is pending.
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
-
-bool showAsFocusedWindow (juce::Component& window)
+::testing::AssertionResult showAsFocusedWindow (juce::Component& window)
 {
     window.setWantsKeyboardFocus (true);
-    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    window.setVisible (true);
+    if (auto shown = showOnDesktop (window); ! shown)
+        return shown;
 
-    // Focus can only go to a window that the server has mapped.
-    if (! runMessageLoopUntil ([&] { return window.isShowing(); }, 30000))
-        return false;
-
-    // On a loaded machine the window manager may take its time, or drop the
-    // first request while it is still placing the window: ask again every
-    // half second instead of waiting on a single request.
     const auto isFocused = [&] { return juce::Process::isForegroundProcess() && window.hasKeyboardFocus (true); };
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) windowManagerWaitMs;
 
-    for (int attempt = 0; attempt < 60; ++attempt)
+    while (! isFocused())
     {
-        window.toFront (true);
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return ::testing::AssertionFailure()
+                   << "the window did not get the keyboard focus within " << windowManagerWaitMs << " ms (this process "
+                   << (juce::Process::isForegroundProcess() ? "is" : "is not") << " in the foreground)";
 
-        if (runMessageLoopUntil (isFocused, 500))
-            return true;
+        window.toFront (true);
+        runMessageLoopUntil (isFocused, focusRetryMs);
     }
 
-    return isFocused();
+    return ::testing::AssertionSuccess();
 }
 
-bool showOnDesktop (juce::Component& window)
+::testing::AssertionResult showOnDesktop (juce::Component& window)
 {
     window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     window.setVisible (true);
-    return runMessageLoopUntil ([&] { return window.isShowing(); });
+
+    if (runMessageLoopUntil ([&] { return window.isShowing(); }, windowManagerWaitMs))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "the window was not shown within " << windowManagerWaitMs << " ms";
 }
 } // namespace torvel::test

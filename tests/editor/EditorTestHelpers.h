@@ -1,11 +1,15 @@
 #pragma once
 
 // Helpers for editor tests: paint components into images and check the
-// colours inside filled shapes, pin the interface language, and run the
-// message loop until something happens (window tests).
+// colours inside filled shapes, pin the interface language, and put windows
+// on the desktop (window tests). The message loop and mouse events come
+// from the shared test support.
 //
 // Pixel checks sample well inside filled shapes (edges are antialiased) and
 // never text: the default typeface differs between systems.
+
+#include "MessagePump.h"
+#include "MouseEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -56,19 +60,17 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScopedInterfaceLanguage)
 };
 
-// Runs the message loop (window tests: X events, timers, async calls) until
-// `condition` holds or `timeoutMilliseconds` pass; returns the condition.
-bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000);
-
 // Window tests: puts the component on the desktop as a top-level window
 // with a title bar, waits until it is shown, then gives it the keyboard
 // focus and waits until this process counts as the foreground process
-// (JUCE gives tooltips only then). Returns whether all of that happened.
-bool showAsFocusedWindow (juce::Component& window);
+// (JUCE gives tooltips only then). The waits are short: on failure the
+// result says which step did not happen.
+::testing::AssertionResult showAsFocusedWindow (juce::Component& window);
 
 // Window tests: puts the component on the desktop as a top-level window
-// with a title bar and waits until it is shown, without asking for focus.
-bool showOnDesktop (juce::Component& window);
+// with a title bar and waits (briefly) until it is shown, without asking
+// for focus.
+::testing::AssertionResult showOnDesktop (juce::Component& window);
 
 // Window tests: the top-level windows of this type on the desktop.
 template <typename WindowType>
@@ -105,15 +107,5 @@ std::vector<ComponentType*> childrenOfType (juce::Component& parent)
         if (auto* typed = dynamic_cast<ComponentType*> (child))
             found.push_back (typed);
     return found;
-}
-
-// A click's mouse event at the centre of `component`, as the framework
-// would send it, with the given modifiers and click count.
-inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::ModifierKeys modifiers, int clicks)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), centre, modifiers, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, centre, now, clicks, false };
 }
 } // namespace torvel::test

@@ -36,18 +36,22 @@ protected:
     OpenEditor editor { processor };
 };
 
+// The tip goes with the editor. The rest of what this checks is the
+// sanitizer pass's to judge: whatever the framework had queued for the tip
+// runs after the editor is gone, and any use of the dead editor or its tip
+// fails the test there (a JUCE assertion fails it in every pass).
 TEST_F (EditorWindow, ClosesWhileATooltipIsShowing)
 {
-    auto* tips = editor.content().tooltipWindow.get();
+    juce::Component::SafePointer<LangTooltipWindow> tips (editor.content().tooltipWindow.get());
     ASSERT_NE (tips, nullptr);
     auto& knob = editor.content().hpfKnob.slider;
     tips->displayTip (knob.getScreenBounds().getCentre(), knob.getTooltip());
     ASSERT_TRUE (runMessageLoopUntil ([&] { return tips->isShowing(); }));
 
     editor.close();
-    // Whatever the framework had queued for the tip runs on a dead editor.
+    EXPECT_EQ (tips, nullptr);
     runMessageLoopUntil ([] { return false; }, 300);
-    SUCCEED();
+    EXPECT_TRUE (findDesktopWindows<juce::TooltipWindow>().empty());
 }
 
 TEST_F (EditorWindow, ClosesWhileItsOwnWindowsAreOpen)

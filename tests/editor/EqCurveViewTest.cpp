@@ -80,29 +80,24 @@ TEST (EqCurveGeometry, CurvePointsRunFromTwentyHertzToTwentyKilohertz)
 }
 
 //==============================================================================
-// The curve against the band model
+// The curve against values known without the band code: a bell gives its
+// gain at its centre, a shelf half its gain at its corner and all of it far
+// from there, a pass filter -3 dB at its corner whatever its order.
 
-// The sum the engine's band model gives at every curve frequency: the
-// enabled bands that are pass filters or carry a gain.
-std::array<float, EqCurveView::numPoints> modelCurve (const EqSettings& eq, double sampleRate)
+// Curve point i lies at 20 Hz · 1000^(i / 95); a band put there is met
+// exactly.
+double pointFrequency (int i)
 {
-    const auto list = buildEqBands (eq, sampleRate);
-    std::array<float, EqCurveView::numPoints> curve {};
-    for (int i = 0; i < EqCurveView::numPoints; ++i)
-    {
-        double sum = 0.0;
-        for (const auto& band : list.bands)
-            if (band.enabled && (isPassFilter (band.type) || band.gainDb != 0.0))
-                sum += eqBandResponseDb (band, EqCurveView::curveFrequency (i));
-        curve[(size_t) i] = (float) sum;
-    }
-    return curve;
+    return 20.0 * std::pow (1000.0, i / 95.0);
 }
 
 int pointNearest (double frequencyHz)
 {
     return juce::roundToInt (95.0 * std::log (frequencyHz / 20.0) / std::log (1000.0));
 }
+
+// 10·log10 (1/2): a pass filter at its corner.
+constexpr float cornerDb = -3.0103f;
 
 struct CurveCase
 {
@@ -111,45 +106,76 @@ struct CurveCase
     std::function<void (const std::array<float, 96>&)> check;
 };
 
-TEST (EqCurveResponse, FollowsTheBandModel)
+TEST (EqCurveResponse, MeetsValuesKnownFromTheBandShapes)
 {
     const CurveCase cases[] {
         { "defaults", [] (EqSettings&) {},
           [] (auto& r) { EXPECT_TRUE (std::all_of (r.begin(), r.end(), [] (float v) { return v == 0.0f; })); } },
-        { "low shelf boost", [] (EqSettings& e) { e.lfGainDb = 6.0; },
+        { "bell boost", [] (EqSettings& e) { e.lmfGainDb = 5.0; e.lmfFreqHz = pointFrequency (50); },
           [] (auto& r) {
-              EXPECT_NEAR (r[0], 6.0f, 0.5f);
-              EXPECT_NEAR (r[95], 0.0f, 0.01f);
+              // Its gain at the centre and the highest point there; the same
+              // at w and 1/w, which lie equally far either side.
+              EXPECT_NEAR (r[50], 5.0f, 1.0e-4f);
+              EXPECT_EQ (std::distance (r.begin(), std::max_element (r.begin(), r.end())), 50);
+              for (size_t k = 1; k <= 45; ++k)
+                  EXPECT_NEAR (r[50 - k], r[50 + k], 1.0e-4f) << k;
           } },
-        { "high-pass", [] (EqSettings& e) { e.hpfHz = 80.0; },
+        { "bell cut", [] (EqSettings& e) { e.lmfGainDb = -5.0; e.lmfFreqHz = pointFrequency (50); },
           [] (auto& r) {
-              // Third order: 10·log10(w^6 / (w^6 + 1)) at w = 1/4.
-              EXPECT_NEAR (r[0], 10.0f * std::log10 (std::pow (0.25f, 6.0f) / (std::pow (0.25f, 6.0f) + 1.0f)), 0.01f);
-              EXPECT_NEAR (r[95], 0.0f, 0.01f);
+              EXPECT_NEAR (r[50], -5.0f, 1.0e-4f);
+              EXPECT_EQ (std::distance (r.begin(), std::min_element (r.begin(), r.end())), 50);
           } },
-        { "mid bell", [] (EqSettings& e) { e.lmfGainDb = 5.0; },
+        { "LMF range down", [] (EqSettings& e) { e.lmfGainDb = 5.0; e.lmfFreqHz = 3.0 * pointFrequency (50); e.lmfDiv3 = 1; },
+          [] (auto& r) { EXPECT_NEAR (r[50], 5.0f, 1.0e-4f); } },
+        { "HMF range up", [] (EqSettings& e) { e.hmfGainDb = 4.0; e.hmfFreqHz = pointFrequency (70) / 3.0; e.hmfMul3 = 1; },
+          [] (auto& r) { EXPECT_NEAR (r[70], 4.0f, 1.0e-4f); } },
+        { "LF as a bell", [] (EqSettings& e) { e.lfGainDb = -4.0; e.lfFreqHz = pointFrequency (20); e.lfBell = 1; },
+          [] (auto& r) { EXPECT_NEAR (r[20], -4.0f, 1.0e-4f); } },
+        { "HF as a bell: no companion", [] (EqSettings& e) { e.hfGainDb = 7.0; e.hfFreqHz = pointFrequency (80); e.hfBell = 1; },
+          [] (auto& r) { EXPECT_NEAR (r[80], 7.0f, 1.0e-4f); } },
+        { "low shelf", [] (EqSettings& e) { e.lfGainDb = 6.0; e.lfFreqHz = pointFrequency (40); },
           [] (auto& r) {
-              const auto peak = std::max_element (r.begin(), r.end());
-              EXPECT_NEAR (std::distance (r.begin(), peak), pointNearest (1000.0), 1);
-              EXPECT_GT (*peak, 4.5f);
-              EXPECT_LE (*peak, 5.0f);
+              EXPECT_NEAR (r[40], 3.0f, 1.0e-4f); // half the gain at the corner
+              // 20 Hz and 20 kHz lie a factor 18.3 from the 367 Hz corner,
+              // where the shelf is within 0.02 dB of its ends.
+              EXPECT_NEAR (r[0], 6.0f, 0.05f);
+              EXPECT_NEAR (r[95], 0.0f, 0.05f);
           } },
-        { "high shelf with its companion", [] (EqSettings& e) { e.hfGainDb = 8.0; },
+        { "high shelf with its companion", [] (EqSettings& e) { e.hfGainDb = 8.0; e.hfFreqHz = pointFrequency (30) / 0.386; },
           [] (auto& r) {
-              // The companion dips the knee below what the shelf alone gives.
-              EqBandList alone = buildEqBands (EqSettings { .hfGainDb = 8.0 }, 48000.0);
-              const auto knee = pointNearest (0.386 * 8000.0);
-              const auto shelfOnly = eqBandResponseDb (alone.bands[EqBandPosition::high], EqCurveView::curveFrequency (knee));
-              EXPECT_LT (r[(size_t) knee], shelfOnly - 1.0);
+              // At the companion's centre, 0.386 of the 459 Hz corner: the
+              // shelf (Q 0.513, A = 10^0.2, A² = 2.51189, w = 0.386) has
+              // T = A²·((A - w²)² + A·(w/Q)²) / ((1 - A·w²)² + A·(w/Q)²)
+              //   = 2.51189 · 2.95910 / 1.48078 = 5.01960,
+              // so 8 - 10·log10 (5.01960) = 8 - 7.00669 = 0.99331 dB; the
+              // companion adds its gain, -0.231 · 8 = -1.848 dB: -0.85469 dB,
+              // below 0, where a boosting shelf alone never goes.
+              EXPECT_NEAR (r[30], -0.85469f, 0.005f);
+              // 20 kHz is 43 times the corner and 113 times the companion's
+              // centre: the shelf's whole gain, the companion all but gone.
+              EXPECT_NEAR (r[95], 8.0f, 0.01f);
+          } },
+        { "high shelf at its default corner", [] (EqSettings& e) { e.hfGainDb = 8.0; },
+          [] (auto& r) {
               EXPECT_GT (r[95], 6.0f);
               EXPECT_NEAR (r[0], 0.0f, 0.01f);
           } },
-        { "everything at once",
-          [] (EqSettings& e) {
-              e.hpfHz = 40.0; e.lpfHz = 9000.0; e.lfGainDb = -4.0; e.lfBell = 1; e.lmfGainDb = -12.0;
-              e.lmfQ = 3.0; e.hmfGainDb = 7.0; e.hmfMul3 = 1; e.hfGainDb = -6.0;
-          },
-          [] (auto&) {} },
+        { "high-pass", [] (EqSettings& e) { e.hpfHz = 80.0; },
+          [] (auto& r) {
+              // Third order at w = 20/80 = 1/4: 10·log10 (4⁻⁶ / (4⁻⁶ + 1)) = -10·log10 (4097).
+              EXPECT_NEAR (r[0], -36.1247f, 0.001f);
+              EXPECT_NEAR (r[95], 0.0f, 0.01f);
+          } },
+        { "high-pass corner", [] (EqSettings& e) { e.hpfHz = pointFrequency (30); },
+          [] (auto& r) { EXPECT_NEAR (r[30], cornerDb, 1.0e-3f); } },
+        { "low-pass", [] (EqSettings& e) { e.lpfHz = pointFrequency (60) / 2.0; },
+          [] (auto& r) {
+              // Second order an octave above its corner: -10·log10 (2⁴ + 1) = -10·log10 (17).
+              EXPECT_NEAR (r[60], -12.3045f, 1.0e-3f);
+              EXPECT_NEAR (r[0], 0.0f, 0.01f);
+          } },
+        { "low-pass corner", [] (EqSettings& e) { e.lpfHz = pointFrequency (60); },
+          [] (auto& r) { EXPECT_NEAR (r[60], cornerDb, 1.0e-3f); } },
     };
 
     for (const auto& c : cases)
@@ -159,11 +185,40 @@ TEST (EqCurveResponse, FollowsTheBandModel)
         c.set (eq);
         EqCurveView view;
         view.updateCurve (eq, 48000.0);
-        const auto expected = modelCurve (eq, 48000.0);
-        for (size_t i = 0; i < expected.size(); ++i)
-            ASSERT_FLOAT_EQ (view.getResponse()[i], expected[i]) << "point " << i;
         c.check (view.getResponse());
     }
+}
+
+// With everything set at once, each point is the sum of what each setting
+// gives alone.
+TEST (EqCurveResponse, IsTheSumOfTheBandsSetTogether)
+{
+    const std::function<void (EqSettings&)> settings[] {
+        [] (EqSettings& e) { e.hpfHz = 40.0; },
+        [] (EqSettings& e) { e.lpfHz = 9000.0; },
+        [] (EqSettings& e) { e.lfGainDb = -4.0; e.lfBell = 1; },
+        [] (EqSettings& e) { e.lmfGainDb = -12.0; e.lmfQ = 3.0; },
+        [] (EqSettings& e) { e.hmfGainDb = 7.0; e.hmfMul3 = 1; },
+        [] (EqSettings& e) { e.hfGainDb = -6.0; },
+    };
+
+    EqSettings everything;
+    std::array<double, EqCurveView::numPoints> sum {};
+    for (const auto& set : settings)
+    {
+        set (everything);
+        EqSettings alone;
+        set (alone);
+        EqCurveView view;
+        view.updateCurve (alone, 48000.0);
+        for (size_t i = 0; i < sum.size(); ++i)
+            sum[i] += view.getResponse()[i];
+    }
+
+    EqCurveView view;
+    view.updateCurve (everything, 48000.0);
+    for (size_t i = 0; i < sum.size(); ++i)
+        EXPECT_NEAR (view.getResponse()[i], sum[i], 1.0e-4) << "point " << i;
 }
 
 TEST (EqCurveResponse, UnknownSampleRateCountsAsFortyEightKilohertz)

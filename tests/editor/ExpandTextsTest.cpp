@@ -1,5 +1,6 @@
 #include "ExpandTexts.h"
 
+#include "ProcessorTestHelpers.h"
 #include "TorvelAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,6 @@ std::string hiddenKeysOf (const std::function<void (StripParams&)>& change)
     StripParams params;
     change (params);
     return joined (getHiddenActiveSections (params));
-}
-
-void setPlain (TorvelAudioProcessor& processor, const char* id, float value)
-{
-    auto& parameter = *processor.apvts.getParameter (id);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
 }
 
 std::string englishHalf (const LangText& text)
@@ -83,23 +78,23 @@ TEST (HiddenActiveSections, TheProcessorsDefaultsListNothingAfterInitAndSlotRoun
     TorvelAudioProcessor processor;
     EXPECT_EQ (joined (getHiddenActiveSections (processor.makeStripParams())), "");
 
-    setPlain (processor, "tr_det_hp", 400.0f);
-    setPlain (processor, "tr_det_lp", 5000.0f);
-    setPlain (processor, "comp_mix", 40.0f);
+    test::setPlain (processor, "tr_det_hp", 400.0f);
+    test::setPlain (processor, "tr_det_lp", 5000.0f);
+    test::setPlain (processor, "comp_mix", 40.0f);
     EXPECT_EQ (joined (getHiddenActiveSections (processor.makeStripParams())), "mix focus");
 
     processor.initPreset();
     EXPECT_EQ (joined (getHiddenActiveSections (processor.makeStripParams())), "");
 
-    setPlain (processor, "tr_det_hp", 20.0f);
-    setPlain (processor, "tr_det_lp", 20000.0f);
+    test::setPlain (processor, "tr_det_hp", 20.0f);
+    test::setPlain (processor, "tr_det_lp", 20000.0f);
     EXPECT_EQ (joined (getHiddenActiveSections (processor.makeStripParams())), "");
 
     // A holds the defaults, B a moved detector; back and forth twice, and a
     // copy of A over B.
     processor.copyToOtherSlot();
     processor.selectSlot (1);
-    setPlain (processor, "tr_det_hp", 1000.0f);
+    test::setPlain (processor, "tr_det_hp", 1000.0f);
     for (int round = 0; round < 2; ++round)
     {
         processor.selectSlot (0);

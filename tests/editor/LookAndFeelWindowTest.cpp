@@ -1,5 +1,6 @@
-// Look-and-feel drawing that needs a real window: hover comes from the X
-// pointer, and a label's editor takes the keyboard focus.
+// Look-and-feel drawing that needs a real window: hover is worked out
+// against the pointer's position on the display, and a label's editor takes
+// the keyboard focus.
 
 #include "EditorTestHelpers.h"
 #include "ThemePalette.h"
@@ -22,36 +23,21 @@ protected:
 
     void TearDown() override { window.setLookAndFeel (nullptr); }
 
-    // Warps the X pointer to the target and waits until JUCE has seen it
-    // arrive. On a loaded machine the window manager may still be placing
-    // the window, which moves the target under a pointer warped once: the
-    // target is worked out afresh and the warp repeated every half second.
-    //
-    // For a few seconds after a window appears on a loaded machine, the
-    // window can also hear of no motion at all although the pointer sits on
-    // the target (X reports it there, JUCE has no component under it); on
-    // two busy cores this once outlasted twenty seconds of warps. After a
-    // warp unanswered for half a second, the window is handed the motion
-    // it missed, at the pointer's real position, as JUCE's X event handler
-    // would hand it on.
-    bool moveMouseTo (const std::function<juce::Point<int>()>& target, const std::function<bool()>& arrived)
+    // Moves the mouse to a point of the window and hands the window's peer
+    // the motion there at once, as JUCE's X event handler hands it on: what
+    // is checked is JUCE's and the look-and-feel's handling of hover, not
+    // when X delivers the motion. The X pointer is moved as well, since JUCE
+    // asks X where the pointer is when it decides what the mouse is over.
+    void moveMouseTo (juce::Point<int> positionInWindow)
     {
-        for (int attempt = 0; attempt < 20; ++attempt)
-        {
-            auto mouse = juce::Desktop::getInstance().getMainMouseSource();
-            mouse.setScreenPosition (target().toFloat());
-            if (runMessageLoopUntil (arrived, 500))
-                return true;
-
-            if (auto* peer = window.getPeer())
-                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (mouse.getScreenPosition()),
-                                        juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
-                                        juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-            if (runMessageLoopUntil (arrived, 500))
-                return true;
-        }
-
-        return arrived();
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto onScreen = peer->localToGlobal (positionInWindow.toFloat());
+        auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+        mouse.setScreenPosition (onScreen);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, positionInWindow.toFloat(),
+                                juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
     TorvelLookAndFeel lnf;
@@ -65,22 +51,25 @@ TEST_F (LookAndFeelWindow, HoverBrightensAnEnabledKnobAndLeavesADisabledOneAlone
     slider.setValue (0.75);
     slider.setBounds (20, 20, 100, 100);
     window.addAndMakeVisible (slider);
-    ASSERT_TRUE (showAsFocusedWindow (window));
+    ASSERT_TRUE (showOnDesktop (window)); // hover needs no focus
 
-    const auto away = [&] { return window.getScreenPosition() + juce::Point<int> (200, 140); };
-    const auto over = [&] { return slider.getScreenBounds().getCentre().translated (-15, 0); }; // on the body, off the pointer
+    const juce::Point<int> away { 200, 140 };
+    const auto over = slider.getBounds().getCentre().translated (-15, 0); // on the body, off the pointer
     const juce::Point<int> bodyPixel { 35, 50 };
 
     // Enabled: the body brightens by 0.12 under the mouse.
-    ASSERT_TRUE (moveMouseTo (away, [&] { return ! slider.isMouseOver(); }));
+    moveMouseTo (away);
+    ASSERT_FALSE (slider.isMouseOver());
     EXPECT_TRUE (pixelNear (paintComponent (slider), bodyPixel, ThemePalette::placa));
-    ASSERT_TRUE (moveMouseTo (over, [&] { return slider.isMouseOver(); }));
+    moveMouseTo (over);
+    ASSERT_TRUE (slider.isMouseOver());
     EXPECT_TRUE (pixelNear (paintComponent (slider), bodyPixel, ThemePalette::placa.brighter (0.12f)));
 
     // Disabled: hovering changes nothing at all.
     slider.setEnabled (false);
     const auto hovered = paintComponent (slider);
-    ASSERT_TRUE (moveMouseTo (away, [&] { return ! slider.isMouseOver(); }));
+    moveMouseTo (away);
+    ASSERT_FALSE (slider.isMouseOver());
     const auto idle = paintComponent (slider);
 
     for (int y = 0; y < idle.getHeight(); ++y)

@@ -33,7 +33,7 @@ class EditorPopups : public ::testing::Test
 protected:
     // Puts the editor on screen. A menu closes at once while no window of
     // this process has the focus, so the menu tests ask for it.
-    bool showEditor (bool focused = false)
+    ::testing::AssertionResult showEditor (bool focused = false)
     {
         editor->setTopLeftPosition (50, 50);
         return focused ? showAsFocusedWindow (*editor) : showOnDesktop (*editor);

@@ -3,6 +3,7 @@
 // cancelling.
 
 #include "BuiltInThemes.h"
+#include "MouseEvents.h"
 #include "ThemeEditor.h"
 #include "ThemePalette.h"
 #include "TestFolders.h"
@@ -16,19 +17,14 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<int> position, juce::Point<int> downAt)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &target, &target, now, downAt.toFloat(), now, 1, position != downAt };
-}
-
-// Presses on the panel at `from` and drags through each point in turn.
+// Presses on the panel at `from` and drags through each point in turn, with
+// no modifier keys.
 void dragPanel (ThemeEditor& editor, juce::Point<int> from, std::initializer_list<juce::Point<int>> through)
 {
-    editor.mouseDown (mouseEvent (editor, from, from));
+    const auto pressed = from.toFloat();
+    editor.mouseDown (mouseEventAt (editor, pressed, 1, {}, pressed));
     for (auto point : through)
-        editor.mouseDrag (mouseEvent (editor, point, from));
+        editor.mouseDrag (mouseEventAt (editor, point.toFloat(), 1, {}, pressed));
 }
 
 struct LayoutCase

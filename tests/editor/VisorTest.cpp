@@ -2,6 +2,7 @@
 
 #include "EditorTestHelpers.h"
 #include "LangText.h"
+#include "ProcessorTestHelpers.h"
 #include "ThemePalette.h"
 #include "TorvelAudioProcessor.h"
 #include "ViewTestHelpers.h"
@@ -14,12 +15,6 @@ namespace torvel
 {
 namespace
 {
-void setPlain (TorvelAudioProcessor& processor, const char* id, float value)
-{
-    auto& parameter = *processor.apvts.getParameter (id);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-}
-
 int storedProperty (TorvelAudioProcessor& processor)
 {
     return processor.apvts.state.getProperty (Visor::scopeTabProperty);
@@ -88,12 +83,16 @@ TEST_F (VisorFixture, ChildrenAtTheExpandedSize)
                                     (juce::Component*) &visor->getEqView() })
         EXPECT_EQ (scope->getBounds(), juce::Rectangle<int> (28, 6, 206, 186));
 
-    // Too small for anything: every area collapses to nothing, no negative sizes.
+    // Too small for anything: every area collapses to nothing, and the
+    // picture paints without an assertion.
     visor->setSize (10, 10);
     EXPECT_TRUE (visor->getInMeterArea().isEmpty());
+    EXPECT_TRUE (visor->getOutMeterArea().isEmpty());
     for (int tab = 0; tab < Visor::numTabs; ++tab)
-        EXPECT_GE (visor->getTabButton (tab).getWidth(), 0);
-    EXPECT_GE (visor->getGateView().getHeight(), 0);
+        EXPECT_TRUE (visor->getTabButton (tab).getBounds().isEmpty()) << tab;
+    for (juce::Component* scope : { (juce::Component*) &visor->getGateView(), (juce::Component*) &visor->getCompView(),
+                                    (juce::Component*) &visor->getEqView() })
+        EXPECT_TRUE (scope->getBounds().isEmpty());
     test::paintComponent (*visor);
 }
 
@@ -318,11 +317,11 @@ TEST_F (VisorFixture, HoldAboveFullScaleIsShownInTheAlertColour)
 
 TEST_F (VisorFixture, UpdateFeedsTheScopesWithTheTrimmedInputLevel)
 {
-    setPlain (processor, "input", 6.0f);
-    setPlain (processor, "gate_on", 1.0f);
-    setPlain (processor, "gate_thresh", -35.0f);
-    setPlain (processor, "comp_on", 1.0f);
-    setPlain (processor, "comp_thresh", -20.0f);
+    test::setPlain (processor, "input", 6.0f);
+    test::setPlain (processor, "gate_on", 1.0f);
+    test::setPlain (processor, "gate_thresh", -35.0f);
+    test::setPlain (processor, "comp_on", 1.0f);
+    test::setPlain (processor, "comp_thresh", -20.0f);
     auto visor = makeVisor();
 
     visor->update ({ 0.1f, 0.05f, 0.0f, 0.0f, -4.0f }, -7.0f);
@@ -338,7 +337,7 @@ TEST_F (VisorFixture, UpdateFeedsTheScopesWithTheTrimmedInputLevel)
     EXPECT_NEAR (comp.getSettings().thresholdDb, -20.0, 1.0e-4);
 
     // A gate that is off contributes no gain change; no signal sits on the floor.
-    setPlain (processor, "gate_on", 0.0f);
+    test::setPlain (processor, "gate_on", 0.0f);
     visor->update ({}, -7.0f);
     EXPECT_FLOAT_EQ (gate.getGateGainDb (GateView::historyLength - 1), 0.0f);
     EXPECT_FLOAT_EQ (gate.getLevelDb (GateView::historyLength - 1), -60.0f);

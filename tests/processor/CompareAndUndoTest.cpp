@@ -1,10 +1,11 @@
+#include "HostRecorder.h"
 #include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <map>
+#include <set>
 
 namespace torvel
 {
@@ -56,15 +57,6 @@ protected:
     }
 };
 
-struct GestureLog : juce::AudioProcessorParameter::Listener
-{
-    std::map<int, std::pair<int, int>> beginsAndEnds;
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        (starting ? beginsAndEnds[index].first : beginsAndEnds[index].second)++;
-    }
-};
 } // namespace
 
 TEST_F (CompareAndUndo, FirstSwitchToBStoresAWithoutAnAudibleChangeOrHistory)
@@ -207,23 +199,18 @@ TEST_F (CompareAndUndo, CompMacroTable)
 
 TEST_F (CompareAndUndo, CompMacroDragIsOneGesturePerParameter)
 {
-    GestureLog log;
-    for (auto* p : processor.getParameters())
-        p->addListener (&log);
+    HostRecorder host (processor);
 
     processor.beginCompMacroGesture();
     for (int step = 0; step <= 20; ++step)
         processor.applyCompMacro ((float) step / 20.0f);
     processor.endCompMacroGesture();
 
-    for (auto* p : processor.getParameters())
-        p->removeListener (&log);
-
-    ASSERT_EQ (log.beginsAndEnds.size(), 4u);
+    EXPECT_EQ (host.gestureIds(), (std::set<juce::String> { "comp_makeup", "comp_on", "comp_ratio", "comp_thresh" }));
     for (const char* id : { "comp_thresh", "comp_ratio", "comp_makeup", "comp_on" })
     {
-        const int index = processor.apvts.getParameter (id)->getParameterIndex();
-        EXPECT_EQ (log.beginsAndEnds[index], std::make_pair (1, 1)) << id;
+        EXPECT_EQ (host.of (id).begins, 1) << id;
+        EXPECT_EQ (host.of (id).ends, 1) << id;
     }
 }
 

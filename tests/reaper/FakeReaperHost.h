@@ -76,8 +76,11 @@ private:
     std::vector<std::thread::id> threads;
 };
 
-// The host context one plug-in instance receives.
-class FakeReaperHost : public ReaperHostInterface
+// The host context one plug-in instance receives. Like every VST3
+// interface, REAPER's has no virtual destructor: the plug-in only releases
+// it. The tests own each context by its own type, and nothing derives from
+// it, so it is final and always destroyed whole.
+class FakeReaperHost final : public ReaperHostInterface
 {
 public:
     explicit FakeReaperHost (FakeReaperWorld& world, FakeTrack* track = nullptr, FakeProject* project = nullptr);

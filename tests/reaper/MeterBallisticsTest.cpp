@@ -36,33 +36,41 @@ protected:
     MeterBallistics meters;
 };
 
-// The hash as written out: levels to whole dB floored at -60, in wrapping
-// 32-bit arithmetic, then ten LED bits, gate first.
-std::uint32_t referenceHash (const std::array<float, 4>& levels, float gateDb, float compDb)
-{
-    std::uint32_t h = 0;
-    for (const auto l : levels)
-        h = h * 31u + (std::uint32_t) (std::int32_t) std::nearbyint (std::max (l, -60.0f));
-    for (const auto r : { gateDb, compDb })
-        for (const auto t : ledThresholdsDb)
-            h = h * 2u + (-r >= t ? 1u : 0u);
-    return h;
-}
-
+// The hash of what the meters show, worked out by hand from its rule: each
+// level to whole dB (halves to even, below -60 as -60) as q0..q3, then
+// h = ((q0·31 + q1)·31 + q2)·31 + q3 in wrapping 32-bit arithmetic; then ten
+// LED bits, gate first, each LED lit when the reduction reaches 3, 6, 10,
+// 14 and 20 dB: h = h·2 + bit, ten times, that is h·1024 + the bits read as
+// a binary number. Results below as the signed int the meters return.
 TEST_F (MeterBallisticsTest, HashFollowsLevelsAndLeds)
 {
     struct Case
     {
         std::array<float, 4> levels;
         float gate, comp;
+        int hash;
     };
 
     const Case cases[] {
-        { { -100.0f, -100.0f, -100.0f, -100.0f }, 0.0f, 0.0f },
-        { { 0.0f, -0.5f, -1.5f, -2.5f }, 0.0f, 0.0f }, // halves to even
-        { { -60.4f, -61.0f, 6.0f, 12.0f }, -3.0f, -2.99f },
-        { { -12.0f, -12.0f, -3.0f, -3.0f }, -20.0f, -14.0f },
-        { { 120.0f, 300.0f, 500.0f, 770.0f }, -100.0f, -6.0f }, // far beyond int range when multiplied
+        // q = -60 each: -60·(31³ + 31² + 31 + 1) = -60·30784 = -1847040;
+        // no LED lit: -1847040·1024 = -1891368960.
+        { { -100.0f, -100.0f, -100.0f, -100.0f }, 0.0f, 0.0f, -1891368960 },
+        // Halves to even: q = 0, 0, -2, -2; ((0·31 + 0)·31 - 2)·31 - 2 = -64;
+        // -64·1024 = -65536.
+        { { 0.0f, -0.5f, -1.5f, -2.5f }, 0.0f, 0.0f, -65536 },
+        // q = -60, -60, 6, 12: (-1920·31 + 6)·31 + 12 = -59514·31 + 12 = -1844922.
+        // Gate 3 dB lights its first LED, 2.99 dB lights none: bits
+        // 10000 00000 = 512. -1844922·1024 + 512 = -1889200128 + 512.
+        { { -60.4f, -61.0f, 6.0f, 12.0f }, -3.0f, -2.99f, -1889199616 },
+        // q = -12, -12, -3, -3: (-384·31 - 3)·31 - 3 = -11907·31 - 3 = -369120.
+        // Gate 20 dB: 11111; compressor 14 dB: 11110; bits 1022.
+        // -369120·1024 + 1022 = -377978880 + 1022.
+        { { -12.0f, -12.0f, -3.0f, -3.0f }, -20.0f, -14.0f, -377977858 },
+        // Past the int range: ((120·31 + 300)·31 + 500)·31 + 770 = 125120·31 + 770
+        // = 3879490. Gate 100 dB: 11111; compressor 6 dB: 11000; bits 1016.
+        // 3879490·1024 + 1016 = 3972598776, which wraps to
+        // 3972598776 - 2³² = -322368520.
+        { { 120.0f, 300.0f, 500.0f, 770.0f }, -100.0f, -6.0f, -322368520 },
     };
 
     for (const auto& c : cases)
@@ -70,7 +78,7 @@ TEST_F (MeterBallisticsTest, HashFollowsLevelsAndLeds)
         meters.levelDb = c.levels;
         meters.gateReductionDb = c.gate;
         meters.compReductionDb = c.comp;
-        EXPECT_EQ ((std::uint32_t) meters.computeHash(), referenceHash (c.levels, c.gate, c.comp));
+        EXPECT_EQ (meters.computeHash(), c.hash) << c.levels[0] << " " << c.gate << " " << c.comp;
     }
 }
 
@@ -89,9 +97,14 @@ TEST_F (MeterBallisticsTest, NonFiniteAndHugePeaksGiveFiniteLevels)
             EXPECT_TRUE (std::isfinite (level)) << peak;
     }
 
-    // An infinite level set from outside still hashes as the biggest level.
+    // An infinite level set from outside still hashes as the biggest level
+    // there is, 1000 dB; minus infinity and NaN as the floor, -60:
+    // ((1000·31 - 60)·31 - 60)·31 + 0 = (959140 - 60)·31 = 29731480, no LED
+    // lit: 29731480·1024 = 30445035520, wrapped: 30445035520 - 7·2³² = 380264448.
     meters.levelDb = { inf, -inf, std::numeric_limits<float>::quiet_NaN(), 0.0f };
-    EXPECT_EQ ((std::uint32_t) meters.computeHash(), referenceHash ({ 1000.0f, -60.0f, -60.0f, 0.0f }, 0.0f, 0.0f));
+    meters.gateReductionDb = 0.0f;
+    meters.compReductionDb = 0.0f;
+    EXPECT_EQ (meters.computeHash(), 380264448);
 }
 
 TEST_F (MeterBallisticsTest, LevelsFallThirtyDbPerSecondWithTheStepCappedAtOneSecond)

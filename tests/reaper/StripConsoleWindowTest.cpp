@@ -237,7 +237,7 @@ TEST_F (StripConsoleWindowTest, InstanceDestroyedOffTheMessageThreadLosesItsColu
     instances.erase (instances.begin());
     std::atomic<bool> done { false };
     std::thread host ([&] { doomed.reset(); done = true; });
-    EXPECT_TRUE (test::pumpMessagesUntil ([&] { return done.load(); }));
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return done.load(); }));
     host.join();
 
     EXPECT_TRUE (watch.deleted.load());

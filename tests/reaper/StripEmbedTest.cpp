@@ -294,7 +294,7 @@ TEST_F (StripEmbedTest, MessageFromAnotherThreadRunsThereAsTheMessageThread)
 
     std::atomic<EmbedValue> result { -1 };
     std::thread host ([&] { result = paint (bitmap, mixerInfo (125)); });
-    test::pumpMessagesUntil ([&] { return result.load() != -1; });
+    test::runMessageLoopUntil ([&] { return result.load() != -1; });
     host.join();
 
     EXPECT_EQ (result.load(), 1);

@@ -68,7 +68,7 @@ void runClicks (float scale)
         TorvelAudioProcessor processor;
         MeterBallistics meters;
         StripRenderer strip (processor, &meters, StripRenderer::compact);
-        GestureLog log (processor);
+        HostRecorder log (processor);
 
         int consoleCalls = 0;
         strip.onOpenConsole = [&] { ++consoleCalls; };
@@ -81,11 +81,11 @@ void runClicks (float scale)
         if (c.flipped != nullptr)
         {
             EXPECT_EQ (parameter (processor, c.flipped).getValue(), before >= 0.5f ? 0.0f : 1.0f);
-            EXPECT_EQ (log.of (c.flipped), (GestureLog::Counts { 1, 1, 1 }));
+            EXPECT_EQ (log.of (c.flipped), (HostRecorder::Counts { 1, 1, 1 }));
         }
         else if (c.dragged != nullptr)
         {
-            EXPECT_EQ (log.of (c.dragged), (GestureLog::Counts { 1, 0, 0 }));
+            EXPECT_EQ (log.of (c.dragged), (HostRecorder::Counts { 1, 0, 0 }));
             EXPECT_TRUE (strip.mouseUp());
             EXPECT_EQ (log.of (c.dragged).ends, 1);
         }
@@ -139,7 +139,7 @@ TEST_F (StripMouseTest, DragRangesWithAndWithoutShift)
     for (const auto& c : cases)
     {
         gate.setValueNotifyingHost (c.start);
-        GestureLog log (processor);
+        HostRecorder log (processor);
 
         ASSERT_TRUE (strip.mouseDown (knob, 125, none));
         EXPECT_EQ (strip.getDragKnob(), 0);
@@ -152,7 +152,7 @@ TEST_F (StripMouseTest, DragRangesWithAndWithoutShift)
         EXPECT_NEAR (gate.getValue(), c.expected, 1.0e-4f);
         EXPECT_TRUE (strip.mouseUp());
         EXPECT_FALSE (strip.mouseUp());
-        EXPECT_EQ (log.of ("gate_thresh"), (GestureLog::Counts { 1, 1, 4 }));
+        EXPECT_EQ (log.of ("gate_thresh"), (HostRecorder::Counts { 1, 1, 4 }));
     }
 }
 
@@ -182,11 +182,11 @@ TEST_F (StripMouseTest, ResetsWheelStepsAndSwitchesAreOneGestureEach)
     {
         SCOPED_TRACE (c.what);
         ratio.setValueNotifyingHost (c.start);
-        GestureLog log (processor);
+        HostRecorder log (processor);
 
         EXPECT_TRUE (c.action());
         EXPECT_NEAR (ratio.getValue(), c.expected, 1.0e-5f);
-        EXPECT_EQ (log.of ("comp_ratio"), (GestureLog::Counts { 1, 1, 1 }));
+        EXPECT_EQ (log.of ("comp_ratio"), (HostRecorder::Counts { 1, 1, 1 }));
         EXPECT_EQ (strip.getDragKnob(), -1);
     }
 
@@ -219,7 +219,7 @@ TEST_F (StripMouseTest, HoverFollowsTheKnobUnderTheMouse)
 
 TEST_F (StripMouseTest, MouseDownDuringALostDragEndsItFirst)
 {
-    GestureLog log (processor);
+    HostRecorder log (processor);
     auto& threshold = param ("comp_thresh");
     auto& ratio = param ("comp_ratio");
     const auto ratioBefore = ratio.getValue();
@@ -252,7 +252,7 @@ TEST_F (StripMouseTest, TabClickDuringALostDragNeverMovesTheOtherPagesKnobs)
     ASSERT_TRUE (strip.mouseDown ({ 85.0f, 358.75f }, 125, none));
     ASSERT_EQ (strip.getDragKnob(), 10);
 
-    GestureLog log (processor);
+    HostRecorder log (processor);
     EXPECT_TRUE (strip.mouseDown ({ 20.0f, 80.0f }, 125, none)); // MIX, with no mouse-up before it
     EXPECT_EQ (strip.getCurrentPage(), StripRenderer::mixPage);
     EXPECT_EQ (log.of ("tr_sustain").ends, 1);
@@ -265,14 +265,14 @@ TEST_F (StripMouseTest, TabClickDuringALostDragNeverMovesTheOtherPagesKnobs)
 }
 TEST_F (StripMouseTest, StripDestroyedDuringADragClosesItsGesture)
 {
-    GestureLog log (processor);
+    HostRecorder log (processor);
 
     {
         StripRenderer column (processor, &meters, StripRenderer::wide);
         ASSERT_TRUE (column.mouseDown ({ 25.0f, 103.0f }, 125, none));
     }
 
-    EXPECT_EQ (log.of ("gate_thresh"), (GestureLog::Counts { 1, 1, 0 }));
+    EXPECT_EQ (log.of ("gate_thresh"), (HostRecorder::Counts { 1, 1, 0 }));
 }
 } // namespace
 } // namespace torvel::test

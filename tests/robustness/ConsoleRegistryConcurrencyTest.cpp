@@ -39,13 +39,13 @@ TEST (ConsoleRegistryConcurrency, InstancesComeAndGoWhileTheConsoleListsThem)
     // instance's track. An instance being destroyed meanwhile waits for the
     // message thread before its embedding goes.
     long listings = 0, trackReads = 0;
-    test::pumpMessagesUntil ([&] {
+    test::runMessageLoopUntil ([&] {
         for (auto* instance : console->findInstances())
             if (auto* embed = instance->getStripEmbed())
                 trackReads += embed->getTrackInfo().name == "Torvel" ? 1 : 0;
         ++listings;
         return done.load();
-    }, 120000.0);
+    }, 120000);
     host.join();
 
     EXPECT_TRUE (done.load());
