@@ -42,7 +42,7 @@ public:
             done = false;
         }
         wake.notify_all();
-        EXPECT_TRUE (test::pumpMessagesUntil ([this] {
+        EXPECT_TRUE (test::runMessageLoopUntil ([this] {
             const std::lock_guard<std::mutex> lock (mutex);
             return done;
         }));
