@@ -135,6 +135,29 @@ TEST (NonFiniteParameters, StripsDrawWhatTheEngineUses)
     }
 }
 
+// The strip redraws only when what it shows changed: a switch drawn at its
+// default (on) while it held NaN has changed when a host turns it off.
+TEST (NonFiniteParameters, StripRedrawsASwitchThatLeavesNaN)
+{
+    ThemePalette::setFactoryColours();
+    TorvelAudioProcessor processor, off;
+    auto& eqOn = *processor.apvts.getParameter ("eq_on");
+    StripRenderer strip (processor, nullptr, StripRenderer::compact);
+    {
+        const JuceAssertionCatcher misbehavingHost;
+        eqOn.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    }
+    ASSERT_TRUE (strip.render (125));
+
+    eqOn.setValueNotifyingHost (0.0f);
+    EXPECT_TRUE (strip.render (125));
+
+    off.apvts.getParameter ("eq_on")->setValueNotifyingHost (0.0f);
+    StripRenderer expected (off, nullptr, StripRenderer::compact);
+    ASSERT_TRUE (expected.render (125));
+    EXPECT_TRUE (samePixels (strip.getImage(), expected.getImage()));
+}
+
 TEST (NonFiniteParameters, EditorTicksAndPaintsBothViews)
 {
     ThemePalette::setFactoryColours();
