@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace torvel
@@ -68,9 +69,9 @@ void setWhatTheEngineUses (TorvelAudioProcessor& processor, const HostValue& hos
 std::vector<juce::Image> stripPictures (TorvelAudioProcessor& processor)
 {
     std::vector<juce::Image> pictures;
+    StripRenderer strip (processor, nullptr, StripRenderer::compact);
     for (int page = StripRenderer::mixPage; page <= StripRenderer::eqPage; ++page)
     {
-        StripRenderer strip (processor, nullptr, StripRenderer::compact);
         strip.mouseDown (StripRenderer::tabBounds (page).getCentre(), 125, {});
         EXPECT_EQ (strip.getCurrentPage(), page);
         EXPECT_TRUE (strip.render (125));
@@ -85,12 +86,15 @@ std::vector<juce::Image> stripPictures (TorvelAudioProcessor& processor)
 
 bool samePixels (const juce::Image& a, const juce::Image& b)
 {
-    if (a.getBounds() != b.getBounds())
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
         return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
+
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = (size_t) (first.width * first.pixelStride);
+    for (int y = 0; y < first.height; ++y)
+        if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y), rowBytes) != 0)
+            return false;
     return true;
 }
 
