@@ -41,11 +41,6 @@ const HostValue hostValues[] {
     { "-infinity", -std::numeric_limits<float>::infinity(), 0.0f, false },
 };
 
-bool isSwitch (const juce::AudioProcessorParameter& parameter)
-{
-    return parameter.isBoolean();
-}
-
 // Every parameter set as a host would set it. The framework's own parameter
 // code asserts on NaN before any of ours runs, so its assertions are caught
 // here, and only here.
@@ -60,7 +55,7 @@ void sendToEveryParameter (TorvelAudioProcessor& processor, float value)
 void setWhatTheEngineUses (TorvelAudioProcessor& processor, const HostValue& host)
 {
     for (auto* parameter : processor.getParameters())
-        if (! (host.switchesAtTheirDefaults && isSwitch (*parameter)))
+        if (! (host.switchesAtTheirDefaults && parameter->isBoolean()))
             parameter->setValueNotifyingHost (host.floatOrChoice);
 }
 
