@@ -2,6 +2,7 @@
 
 #include "EditorFonts.h"
 #include "EqBand.h"
+#include "ParameterValues.h"
 #include "ThemePalette.h"
 #include "ValueTexts.h"
 
@@ -35,11 +36,6 @@ constexpr GridLine eqGridFrequencies[] { { 50.0f, "50" },    { 100.0f, "100" }, 
 bool isDecade (float frequencyHz) noexcept
 {
     return frequencyHz == 100.0f || frequencyHz == 1000.0f || frequencyHz == 10000.0f;
-}
-
-float plainValueOf (const juce::RangedAudioParameter& parameter)
-{
-    return parameter.convertFrom0to1 (parameter.getValue());
 }
 
 juce::String readoutFrequencyText (float frequencyHz)
@@ -166,6 +162,14 @@ void EqCurveView::mouseExit (const juce::MouseEvent&)
 
 void EqCurveView::mouseDown (const juce::MouseEvent& event)
 {
+    // A drag whose mouse-up never arrived is over: its gestures end before
+    // any new one begins, or the host would keep its parameters touched.
+    if (dragBand >= 0)
+    {
+        endDragGestures();
+        repaint();
+    }
+
     dragBand = hitTestBand (event.position);
     if (dragBand >= 0)
     {

@@ -5,6 +5,7 @@
 #include "EditorLayout.h"
 #include "EmblemDrawable.h"
 #include "ExpandTexts.h"
+#include "ParameterValues.h"
 #include "SettingsStore.h"
 #include "ThemePalette.h"
 #include "ThemeRecolour.h"
@@ -491,8 +492,8 @@ void TorvelContent::followCompressor()
     if (compDragging)
         return;
 
-    auto raw = [this] (const char* id) { return (double) processor.apvts.getRawParameterValue (id)->load(); };
-    const double target = raw ("comp_on") > 0.5 ? juce::jlimit (0.0, 1.0, -raw ("comp_thresh") / 20.0) : 0.0;
+    auto value = [this] (const char* id) { return (double) plainValueOf (*processor.apvts.getParameter (id)); };
+    const double target = value ("comp_on") > 0.5 ? juce::jlimit (0.0, 1.0, -value ("comp_thresh") / 20.0) : 0.0;
 
     auto& slider = compKnob.slider;
     if (std::abs (slider.getValue() - target) > 0.0001)

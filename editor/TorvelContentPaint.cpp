@@ -1,6 +1,7 @@
 #include "TorvelContent.h"
 
 #include "EditorFonts.h"
+#include "ParameterValues.h"
 #include "SettingsStore.h"
 #include "ThemePalette.h"
 
@@ -37,8 +38,8 @@ juce::String formatCompSummary (float compOn, float ratio, float thresholdDb)
 
 juce::String TorvelContent::getCompSummaryText() const
 {
-    auto raw = [this] (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); };
-    return formatCompSummary (raw ("comp_on"), raw ("comp_ratio"), raw ("comp_thresh"));
+    auto value = [this] (const char* id) { return plainValueOf (*processor.apvts.getParameter (id)); };
+    return formatCompSummary (value ("comp_on"), value ("comp_ratio"), value ("comp_thresh"));
 }
 
 void TorvelContent::paint (juce::Graphics& g)

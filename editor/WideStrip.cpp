@@ -3,6 +3,7 @@
 #include "EditorFonts.h"
 #include "KnobPainter.h"
 #include "LangText.h"
+#include "ParameterValues.h"
 #include "SettingsStore.h"
 #include "ThemePalette.h"
 
@@ -234,9 +235,9 @@ const WideStrip::PageControl pageControls[] = {
 
 WideStrip::WideStrip (TorvelAudioProcessor& owner)
     : processor (owner),
-      hitShapeValue (*owner.apvts.getRawParameterValue ("tr_shape")),
-      focusHighPassValue (*owner.apvts.getRawParameterValue ("tr_det_hp")),
-      focusLowPassValue (*owner.apvts.getRawParameterValue ("tr_det_lp"))
+      hitShapeParameter (*owner.apvts.getParameter ("tr_shape")),
+      focusHighPassParameter (*owner.apvts.getParameter ("tr_det_hp")),
+      focusLowPassParameter (*owner.apvts.getParameter ("tr_det_lp"))
 {
     // Its own size from the start; the content places it.
     setSize (560, 668);
@@ -415,8 +416,8 @@ void WideStrip::onFocusClick (int index)
 
 int WideStrip::findFocusBand() const
 {
-    const float hp = focusHighPassValue.load();
-    const float lp = focusLowPassValue.load();
+    const float hp = plainValueOf (focusHighPassParameter);
+    const float lp = plainValueOf (focusLowPassParameter);
 
     for (int k = 0; k < numFocusBands; ++k)
     {
@@ -438,7 +439,7 @@ void WideStrip::visibilityChanged()
 
 void WideStrip::timerCallback()
 {
-    const int shape = (int) hitShapeValue.load();
+    const int shape = (int) plainValueOf (hitShapeParameter);
     const int focus = findFocusBand();
 
     for (int j = 0; j < numHitShapes; ++j)

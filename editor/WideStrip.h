@@ -74,11 +74,11 @@ public:
 private:
     TorvelAudioProcessor& processor;
 
-    // The values the rows' timer reads, found once rather than by name on
-    // every tick.
-    const std::atomic<float>& hitShapeValue;
-    const std::atomic<float>& focusHighPassValue;
-    const std::atomic<float>& focusLowPassValue;
+    // The parameters the rows' timer reads, found once rather than by name
+    // on every tick.
+    const juce::RangedAudioParameter& hitShapeParameter;
+    const juce::RangedAudioParameter& focusHighPassParameter;
+    const juce::RangedAudioParameter& focusLowPassParameter;
 
 public:
     std::array<KnobUnit, numKnobs> knobs;

@@ -1,5 +1,6 @@
 #include "TorvelAudioProcessor.h"
 
+#include "ParameterValues.h"
 #include "StripEmbed.h"
 #include "TorvelAudioProcessorEditor.h"
 
@@ -53,7 +54,7 @@ float TorvelAudioProcessor::readParameter (size_t index) const noexcept
     const float v = value != nullptr ? value->load (std::memory_order_relaxed) : parameterDefaults[index];
 
     // A host may hand us NaN or infinity; the engine must never see it.
-    return std::isfinite (v) ? v : parameterDefaults[index];
+    return finiteOr (v, parameterDefaults[index]);
 }
 
 StripParams TorvelAudioProcessor::makeStripParams() const noexcept

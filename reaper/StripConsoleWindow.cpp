@@ -140,8 +140,19 @@ void StripConsole::Window::layoutColumns()
 
 void StripConsole::Window::removeColumnsOf (TorvelAudioProcessor& instance)
 {
+    bool removed = false;
     for (int i = columns.size(); --i >= 0;)
+    {
         if (columns[i]->instance == &instance)
+        {
             columns.remove (i);
+            removed = true;
+        }
+    }
+
+    // The next rebuild finds the same list as the remaining columns and
+    // leaves them alone, so they close the gap now.
+    if (removed)
+        layoutColumns();
 }
 } // namespace torvel

@@ -28,7 +28,7 @@ public:
     // recreates the columns and lays them out.
     void rebuildColumns();
 
-    // Deletes the instance's columns at once; the others stay where they are.
+    // Deletes the instance's columns at once and closes up the others.
     void removeColumnsOf (TorvelAudioProcessor& instance);
 
     // One tick of the timer.

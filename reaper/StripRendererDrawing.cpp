@@ -10,6 +10,7 @@
 #include "EqBand.h"
 #include "KnobPainter.h"
 #include "MeterBallistics.h"
+#include "ParameterValues.h"
 #include "ThemePalette.h"
 #include "TorvelAudioProcessor.h"
 
@@ -204,7 +205,7 @@ void StripRenderer::Impl::paintControls (float scale)
         paintKnob (g, (int) i, p.knobs[i]);
 
     for (const auto& toggle : p.toggles)
-        paintPill (g, toggle.bounds, toggle.text, juce::Colour (toggle.colour), toggle.parameter->getValue() >= 0.5f);
+        paintPill (g, toggle.bounds, toggle.text, juce::Colour (toggle.colour), normalisedValueOf (*toggle.parameter) >= 0.5f);
 
     for (const auto& label : p.bandLabels)
     {
@@ -222,7 +223,9 @@ void StripRenderer::Impl::paintKnob (juce::Graphics& g, int index, const Knob& k
     const auto r = knob.radius;
     const auto colour = juce::Colour (knob.colour);
 
-    drawKnob (g, { knob.x - r, knob.y - r, 2.0f * r, 2.0f * r }, knob.parameter->getValue(), knob.bipolar ? 0.5f : -1.0f,
+    const auto value = normalisedValueOf (*knob.parameter);
+
+    drawKnob (g, { knob.x - r, knob.y - r, 2.0f * r, 2.0f * r }, value, knob.bipolar ? 0.5f : -1.0f,
               knobStartAngle, knobEndAngle, colour, KnobColours::fromPalette(), false, true, hovered);
 
     // Hovering shows the value where the caption was.
@@ -232,7 +235,7 @@ void StripRenderer::Impl::paintKnob (juce::Graphics& g, int index, const Knob& k
     {
         g.setColour (colour);
         g.setFont (boldFont (8.0f));
-        g.drawFittedText (knob.parameter->getCurrentValueAsText(), caption, juce::Justification::centred, 1, 0.7f);
+        g.drawFittedText (knob.parameter->getText (value, 1024), caption, juce::Justification::centred, 1, 0.7f);
     }
     else
     {
@@ -295,7 +298,7 @@ std::uint64_t StripRenderer::Impl::computeControlsHash() const
     ControlsHasher hasher;
 
     for (auto* parameter : processor.getParameters())
-        hasher.addSigned (quantised (parameter->getValue()));
+        hasher.addSigned (quantised (normalisedValueOf (*parameter)));
 
     hasher.addSigned (page);
     hasher.addSigned (hoverKnob);

@@ -4,6 +4,7 @@
 
 #include "StripRendererImpl.h"
 
+#include "ParameterValues.h"
 #include "StripClock.h"
 
 #include <cmath>
@@ -121,14 +122,14 @@ bool StripRenderer::Impl::mouseDown (juce::Point<float> p, juce::ModifierKeys mo
         dragParameter = &parameter;
         dragLastY = p.y;
         dragKnob = hoverKnob = index;
-        dragValue = parameter.getValue();
+        dragValue = normalisedValueOf (parameter);
         return true;
     }
 
     if (const auto index = findToggleAt (p); index >= 0)
     {
         auto& parameter = *currentPage().toggles[(size_t) index].parameter;
-        notifyInOneGesture (parameter, parameter.getValue() >= 0.5f ? 0.0f : 1.0f);
+        notifyInOneGesture (parameter, normalisedValueOf (parameter) >= 0.5f ? 0.0f : 1.0f);
         return true;
     }
 
@@ -220,7 +221,7 @@ bool StripRenderer::mouseWheelMove (juce::Point<float> position, int width, floa
 
     auto& parameter = *impl->currentPage().knobs[(size_t) knob].parameter;
     const auto step = modifiers.isShiftDown() ? fineWheelStep : wheelStep;
-    notifyInOneGesture (parameter, parameter.getValue() + delta * step);
+    notifyInOneGesture (parameter, normalisedValueOf (parameter) + delta * step);
     return true;
 }
 

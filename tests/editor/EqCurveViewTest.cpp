@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace torvel
 {
@@ -470,6 +471,49 @@ TEST_F (EqCurveHandles, ClosingTheViewMidDragEndsBothGestures)
 
     EXPECT_EQ (host.events, (Events { "begin lmf_freq", "begin lmf_gain", "value lmf_freq", "value lmf_gain",
                                       "end lmf_freq", "end lmf_gain" }));
+}
+
+// A mouse-up can go missing (released over another window, a second
+// pointer): the next press must not leave the first drag's gestures open.
+TEST_F (EqCurveHandles, PressDuringADragEndsThatDragsGesturesFirst)
+{
+    set ("lf_freq", 70.0f);
+    set ("hf_freq", 8000.0f);
+
+    const struct
+    {
+        const char* second; // where the second press lands
+        std::function<juce::Point<float> (const EqCurveView&)> at;
+        int dragBandAfter;
+        Events expected;
+    } cases[] {
+        { "another handle", [] (auto& v) { return v.getBandPosition (3); }, 3,
+          { "begin lf_freq", "begin lf_gain", "end lf_freq", "end lf_gain",
+            "begin hf_freq", "begin hf_gain", "end hf_freq", "end hf_gain" } },
+        { "the same handle", [] (auto& v) { return v.getBandPosition (0); }, 0,
+          { "begin lf_freq", "begin lf_gain", "end lf_freq", "end lf_gain",
+            "begin lf_freq", "begin lf_gain", "end lf_freq", "end lf_gain" } },
+        { "beside every handle", [] (auto&) { return juce::Point<float> (1.0f, 1.0f); }, -1,
+          { "begin lf_freq", "begin lf_gain", "end lf_freq", "end lf_gain" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.second);
+        test::HostRecorder host (processor);
+        press (view, view.getBandPosition (0));
+        press (view, c.at (view));
+        EXPECT_EQ (view.getDragBand(), c.dragBandAfter);
+        release (view, c.at (view));
+        EXPECT_EQ (view.getDragBand(), -1);
+        EXPECT_EQ (host.events, c.expected);
+
+        std::map<juce::String, int> open;
+        for (const auto& e : host.events)
+            open[e.fromFirstOccurrenceOf (" ", false, false)] += e.startsWith ("begin") ? 1 : e.startsWith ("end") ? -1 : 0;
+        for (const auto& [id, count] : open)
+            EXPECT_EQ (count, 0) << id;
+    }
 }
 
 TEST_F (EqCurveHandles, DragsAreIgnoredWhereTheGainAxisHasNoHeight)

@@ -214,6 +214,29 @@ TEST_F (StripConsoleWindowTest, RemovingAnInstanceDeletesItsColumnAndTheLastOneT
     EXPECT_EQ (console->getWindow(), nullptr);
 }
 
+// The rebuild that follows finds the same list as the columns left and
+// moves nothing, so the removal itself must close the gap.
+TEST_F (StripConsoleWindowTest, RemovingAMiddleInstanceClosesUpTheColumnsAtOnce)
+{
+    auto& left = addInstance (1);
+    addInstance (2);
+    auto& right = addInstance (3);
+    console->showWindow();
+    ASSERT_EQ (window().getColumns().size(), 3);
+
+    instances.erase (instances.begin() + 1);
+    const auto expectClosedUp = [&] (const char* when) {
+        ASSERT_EQ (columnInstances(), (std::vector<TorvelAudioProcessor*> { &left, &right })) << when;
+        EXPECT_EQ (window().getColumns()[0]->getBounds(), juce::Rectangle<int> (0, 0, 170, 925)) << when;
+        EXPECT_EQ (window().getColumns()[1]->getBounds(), juce::Rectangle<int> (172, 0, 170, 925)) << when;
+        EXPECT_EQ (window().getContent().getBounds(), juce::Rectangle<int> (0, 0, 172 * 2 - 2, 925)) << when;
+    };
+    expectClosedUp ("right after the removal");
+
+    tick (StripConsole::Window::ticksPerRebuild);
+    expectClosedUp ("after the next rebuild");
+}
+
 // A host may destroy an instance on a thread of its own: the columns still
 // go on the message thread.
 TEST_F (StripConsoleWindowTest, InstanceDestroyedOffTheMessageThreadLosesItsColumnOnTheMessageThread)
