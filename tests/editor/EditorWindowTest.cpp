@@ -107,7 +107,7 @@ TEST_F (EditorWindow, ClosesWhileTheThemePickerIsOpen)
     EXPECT_TRUE (findDesktopWindows<juce::CallOutBox>().empty());
     EXPECT_TRUE (findDesktopWindows<fam::VentanaTema>().empty());
     runMessageLoopUntil ([] { return false; }, 300);
-    EXPECT_TRUE (juce::Desktop::getInstance().getNumComponents() == 0);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (ThemePalette::fondo, fondo);
 }
