@@ -15,6 +15,9 @@ packages=(
     # with openbox, and polls them with xdpyinfo and xprop (x11-utils);
     # without fonts JUCE draws no text at all.
     xvfb xauth x11-utils openbox fonts-dejavu-core
+    # ...and press, drag and type in them through the server's XTEST
+    # extension.
+    libxtst-dev
     # The sanitizer and fuzzing passes of scripts/test.sh.
     clang-22 libclang-rt-22-dev
 )

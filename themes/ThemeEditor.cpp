@@ -146,7 +146,11 @@ ThemeEditor::ThemeEditor()
     refreshTexts();
 }
 
-ThemeEditor::~ThemeEditor() = default;
+ThemeEditor::~ThemeEditor()
+{
+    // The picker goes with the editor whose colours it edits.
+    closePicker();
+}
 
 //==============================================================================
 juce::Rectangle<int> ThemeEditor::getPanelBounds() const
@@ -286,16 +290,36 @@ void ThemeEditor::openPicker (int role)
     if (role < 0 || role >= ThemeColours::numRoles)
         return;
 
-    auto picker = std::make_unique<LivePicker>();
-    picker->setCurrentColour (colours.colours[(size_t) role], juce::dontSendNotification);
+    closePicker();
 
-    // The call-out box owns the picker and can outlive this editor.
+    picker = std::make_unique<LivePicker>();
+    picker->setCurrentColour (colours.colours[(size_t) role], juce::dontSendNotification);
     picker->onColourChanged = [safeThis = juce::Component::SafePointer<ThemeEditor> (this), role] (juce::Colour colour) {
         if (safeThis != nullptr)
             safeThis->setRoleColour (role, colour);
     };
 
-    juce::CallOutBox::launchAsynchronously (std::move (picker), swatches[(size_t) role].getScreenBounds(), nullptr);
+    // The box is this editor's own, not the framework's self-deleting
+    // launch: that one closes its box whenever no window of this process
+    // holds the keyboard focus, and on Linux a press inside the box, a host
+    // or the window manager can take the focus elsewhere in the middle of a
+    // drag. So nothing here follows the focus: a click outside the box or
+    // Escape ends its modal state, and then it goes.
+    pickerBox = std::make_unique<juce::CallOutBox> (*picker, swatches[(size_t) role].getScreenBounds(), nullptr);
+    pickerBox->setVisible (true);
+    pickerBox->enterModalState (true, juce::ModalCallbackFunction::create (
+        [safeThis = juce::Component::SafePointer<ThemeEditor> (this),
+         box = juce::Component::SafePointer<juce::CallOutBox> (pickerBox.get())] (int) {
+            // Only the box that finished: a later picker may have replaced it.
+            if (safeThis != nullptr && box != nullptr && safeThis->pickerBox.get() == box.getComponent())
+                safeThis->closePicker();
+        }));
+}
+
+void ThemeEditor::closePicker()
+{
+    pickerBox.reset();
+    picker.reset();
 }
 
 bool ThemeEditor::save()

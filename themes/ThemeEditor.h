@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace torvel
 {
@@ -79,7 +80,9 @@ public:
     // Brings the persisted theme back, then closes.
     void cancel();
 
-    // Opens the live picker for a role beside its swatch.
+    // Opens the live picker for a role beside its swatch, in place of one
+    // already open. It stays open while the user works in it and closes on
+    // a click outside it, on Escape, or with this editor.
     void openPicker (int role);
 
     // A live edit: the palette takes the colour (opaque) at once, without
@@ -117,6 +120,11 @@ public:
 
 private:
     void close();
+    void closePicker();
+
+    // The box shows the picker without owning it, so it goes first.
+    std::unique_ptr<LivePicker> picker;
+    std::unique_ptr<juce::CallOutBox> pickerBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThemeEditor)
 };

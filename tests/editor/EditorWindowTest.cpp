@@ -98,26 +98,22 @@ TEST_F (EditorWindow, ClosesWhileTheThemePickerIsOpen)
     auto& content = editor.content();
     content.openThemeEditor();
     content.themeEditor->openPicker (0);
-    const auto findPicker = [] {
-        const auto boxes = findDesktopWindows<juce::CallOutBox>();
-        return boxes.empty() ? nullptr : findDescendant<LivePicker> (*boxes.front());
-    };
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return findPicker() != nullptr; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return ! findDesktopWindows<juce::CallOutBox>().empty(); }));
+    juce::Component::SafePointer<juce::CallOutBox> box (findDesktopWindows<juce::CallOutBox>().front());
+    ASSERT_NE (findDescendant<LivePicker> (*box), nullptr);
+    const auto fondo = ThemePalette::fondo;
 
     editor.close();
 
-    // The picker outlives the editor; its changes reach nothing.
-    if (auto* picker = findPicker())
-    {
-        const auto fondo = ThemePalette::fondo;
-        picker->setCurrentColour (juce::Colours::orange, juce::sendNotification);
-        runMessageLoopUntil ([] { return false; }, 300);
-        EXPECT_EQ (ThemePalette::fondo, fondo);
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (picker->getParentComponent()))
-            box->dismiss();
-    }
-
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return findPicker() == nullptr; }));
+    // The picker and the theme window go with the editor, at once, and
+    // nothing of theirs arrives afterwards.
+    EXPECT_EQ (box, nullptr);
+    EXPECT_TRUE (findDesktopWindows<juce::CallOutBox>().empty());
+    EXPECT_TRUE (findDesktopWindows<fam::VentanaTema>().empty());
+    runMessageLoopUntil ([] { return false; }, 300);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_EQ (ThemePalette::fondo, fondo);
 }
 } // namespace
 } // namespace torvel::test

@@ -1,16 +1,20 @@
 // The theme editor in its window beside the plug-in's editor: placement,
 // title, the background that follows the panel, replacing and closing the
-// window, the live picker and the message shown when a theme cannot be
-// saved.
+// window, the live picker (also worked by hand: it stays open while in use
+// and goes with the theme editor) and the message shown when a theme cannot
+// be saved.
 
 #include "BuiltInThemes.h"
 #include "EditorFixture.h"
 #include "ThemeMenu.h"
 #include "ThemePalette.h"
 #include "ThemeTestFixture.h"
+#include "XTestInput.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <vector>
 
 namespace torvel::test
@@ -207,6 +211,199 @@ TEST_F (ThemeWindow, ThePickerEditsLiveFromACallOutBox)
 
     box->dismiss();
     EXPECT_TRUE (runMessageLoopUntil ([] { return findDesktopWindows<juce::CallOutBox>().empty(); }));
+}
+
+//==============================================================================
+// The picker worked by hand: presses, drags and keys come from the X server,
+// so the window manager sees them and the focus moves as it does for a
+// person.
+class ThemePickerByHand : public ThemeWindow
+{
+protected:
+    void SetUp() override
+    {
+        ThemeWindow::SetUp();
+        ASSERT_TRUE (hand.isAvailable());
+        openFromMenu();
+        for (juce::Component* window : { (juce::Component*) content.themeDialog.get(), (juce::Component*) &*editor })
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return window->isShowing() && hand.isFramed (*window); }));
+    }
+
+    // The picker's call-out box while it is on screen, else null.
+    static juce::CallOutBox* shownBox()
+    {
+        for (auto* box : findDesktopWindows<juce::CallOutBox>())
+            if (box->isShowing())
+                return box;
+        return nullptr;
+    }
+
+    // Clicks a role's swatch and waits for its picker to show and take the
+    // keyboard focus, as it does when it opens. On a loaded machine the
+    // window manager may still be moving the window: the click is repeated,
+    // aimed afresh.
+    juce::CallOutBox* clickSwatch (int role)
+    {
+        auto& swatch = content.themeEditor->swatches[(size_t) role];
+        for (int attempt = 0; attempt < 3 && shownBox() == nullptr; ++attempt)
+        {
+            hand.clickOn (swatch, swatch.getLocalBounds().getCentre());
+            runMessageLoopUntil ([] { return shownBox() != nullptr; }, 2000);
+        }
+
+        auto* box = shownBox();
+        if (box != nullptr)
+        {
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return box->getPeer() != nullptr && box->getPeer()->isFocused(); }));
+        }
+        return box;
+    }
+
+    // The selector's saturation and brightness area: the part with the
+    // crosshair.
+    static juce::Component* colourArea (juce::CallOutBox& box)
+    {
+        if (auto* picker = findDescendant<LivePicker> (box))
+            for (auto* child : picker->getChildren())
+                if (child->getMouseCursor() == juce::MouseCursor::CrosshairCursor)
+                    return child;
+        return nullptr;
+    }
+
+    // The hexadecimal value at the top, not a slider's value box.
+    static juce::Label* hexBox (juce::CallOutBox& box)
+    {
+        if (auto* picker = findDescendant<LivePicker> (box))
+            for (auto* child : picker->getChildren())
+                if (dynamic_cast<juce::Slider*> (child) == nullptr)
+                    if (auto* label = findDescendant<juce::Label> (*child))
+                        return label;
+        return nullptr;
+    }
+
+    // Presses at the first point of the target, moves through the others
+    // one at a time, each time until the live colour moves (or a bounded
+    // wait passes), rests for half a second as a hand does before it lets
+    // go, and releases. Returns every value the live colour took.
+    std::set<juce::uint32> dragThrough (juce::Component& target, const std::vector<juce::Point<int>>& points,
+                                        const std::function<void()>& afterThePress = {})
+    {
+        const auto live = [] { return ThemePalette::panel.getARGB(); };
+        std::set<juce::uint32> seen;
+
+        hand.moveTo (target, points.front());
+        hand.press();
+        runMessageLoopUntil ([&] { return target.isMouseButtonDown(); });
+        if (afterThePress)
+            afterThePress();
+        seen.insert (live());
+
+        for (size_t i = 1; i < points.size(); ++i)
+        {
+            const auto before = live();
+            hand.moveTo (target, points[i]);
+            runMessageLoopUntil ([&] { return live() != before; }, 3000);
+            seen.insert (live());
+        }
+
+        waitHalfASecond();
+        hand.release();
+        return seen;
+    }
+
+    static bool noBoxLeft()
+    {
+        return runMessageLoopUntil ([] { return findDesktopWindows<juce::CallOutBox>().empty(); });
+    }
+
+    static void waitHalfASecond()
+    {
+        runMessageLoopUntil ([] { return false; }, 500);
+    }
+
+    XTestInput hand;
+};
+
+TEST_F (ThemePickerByHand, StaysOpenWhileTheUserWorksInItAndAClickOutsideClosesIt)
+{
+    auto* box = clickSwatch (1);
+    ASSERT_NE (box, nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> watched (box);
+    auto* area = colourArea (*box);
+    ASSERT_NE (area, nullptr);
+    waitHalfASecond();
+    ASSERT_NE (watched, nullptr) << "the picker closed on its own";
+
+    // Down the diagonal of the colour area in four steps; just after the
+    // press the keyboard focus goes to another client's window, as a host
+    // or a window manager may move it.
+    std::vector<juce::Point<int>> diagonal;
+    for (int step = 0; step <= 4; ++step)
+        diagonal.push_back (area->getLocalBounds().getRelativePoint (0.2f + 0.15f * (float) step, 0.2f + 0.15f * (float) step));
+    bool focusMoved = false;
+    const auto colours = dragThrough (*area, diagonal, [&] { focusMoved = hand.giveFocusAway(); });
+    EXPECT_TRUE (focusMoved);
+    EXPECT_EQ (colours.size(), diagonal.size()) << "the live colour did not follow every step of the drag";
+    ASSERT_NE (watched, nullptr) << "the picker closed during the drag";
+
+    // Red from low to high on its slider, in three steps.
+    auto* red = findDescendant<juce::Slider> (*box);
+    ASSERT_NE (red, nullptr);
+    std::vector<juce::Point<int>> along;
+    for (const double value : { 20.0, 100.0, 180.0, 240.0 })
+        along.push_back ({ (int) red->getPositionOfValue (value), red->getHeight() / 2 });
+    EXPECT_EQ (dragThrough (*red, along).size(), along.size()) << "the live colour did not follow the slider";
+    ASSERT_NE (watched, nullptr) << "the picker closed during the slider drag";
+
+    // A value typed into the hexadecimal box.
+    auto* hex = hexBox (*box);
+    ASSERT_NE (hex, nullptr);
+    hand.clickOn (*hex, hex->getLocalBounds().getCentre());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return hex->isBeingEdited(); }));
+    for (const unsigned long key : { 0x31ul, 0x32ul, 0x33ul, 0x34ul, 0x35ul, 0x36ul, 0xff0dul }) // "123456", Return
+        hand.typeKey (key);
+    EXPECT_TRUE (runMessageLoopUntil ([] { return ThemePalette::panel == juce::Colour (0xff123456); }));
+
+    waitHalfASecond();
+    EXPECT_NE (shownBox(), nullptr) << "the picker closed while in use";
+    EXPECT_EQ (content.themeEditor->swatches[1].colour, 0xff123456u);
+
+    // A click on the plug-in's editor, well away from the box.
+    const juce::Point<int> outside (30, 30);
+    ASSERT_FALSE (box->getScreenBounds().contains (editor->localPointToGlobal (outside)));
+    hand.clickOn (*editor, outside);
+    EXPECT_TRUE (noBoxLeft());
+    EXPECT_NE (content.themeDialog, nullptr);
+}
+
+TEST_F (ThemePickerByHand, EscapeClosesItAndTheNextSwatchClickOpensItAgain)
+{
+    ASSERT_NE (clickSwatch (3), nullptr);
+    // In its first 200 ms the box ignores Escape while the pointer is still
+    // on the swatch that opened it.
+    waitHalfASecond();
+
+    hand.typeKey (0xff1b); // Escape
+    EXPECT_TRUE (noBoxLeft());
+
+    ASSERT_NE (clickSwatch (3), nullptr);
+    waitHalfASecond();
+    EXPECT_NE (shownBox(), nullptr);
+}
+
+TEST_F (ThemeWindow, ThePickerGoesWithTheThemeEditor)
+{
+    openFromMenu();
+    content.themeEditor->openPicker (0);
+    ASSERT_TRUE (runMessageLoopUntil ([] { return ! findDesktopWindows<juce::CallOutBox>().empty(); }));
+
+    content.themeDialog->closeButtonPressed();
+
+    EXPECT_EQ (content.themeEditor, nullptr);
+    EXPECT_TRUE (findDesktopWindows<juce::CallOutBox>().empty());
+    runMessageLoopUntil ([] { return false; }, 300);
+    EXPECT_TRUE (findDesktopWindows<juce::CallOutBox>().empty());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
 TEST_F (ThemeWindow, TheMenuShowsInTheThemesColoursAndItsChoiceArrives)

@@ -1,6 +1,6 @@
 // The "editor-compact" and "editor-expanded" views: the plug-in's editor as
 // a host shows it, in either view, at the editor's own scale S (0.75 to 2),
-// with the parameters at their defaults and after one tick of its timer.
+// with the parameters at their defaults and after one tick of its timers.
 
 #include "SnapshotView.h"
 
@@ -58,8 +58,17 @@ juce::Image renderEditor (float scale, bool expanded)
     processor.apvts.state.setProperty ("expanded", expanded, nullptr);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+
+    // One tick of every timer that paints the editor, as a moment after it
+    // opens: the content's, and the wide strip's while it shows (it lights
+    // the hit-shape and focus rows).
     if (auto* torvelEditor = dynamic_cast<TorvelAudioProcessorEditor*> (editor.get()))
-        torvelEditor->getContent().timerCallback();
+    {
+        auto& content = torvelEditor->getContent();
+        content.timerCallback();
+        if (content.wideStrip.isVisible())
+            content.wideStrip.timerCallback();
+    }
 
     auto image = renderComponent (*editor, 1.0f);
     processor.editorBeingDeleted (editor.get());

@@ -25,10 +25,10 @@ void hover (EqCurveView& view, int band)
                                       &view, &view, now, position, now, 1, false));
 }
 
-class EqMetersSheet : public CaptionedSheet
+class EqMetersSheet : public EditorSheet
 {
 public:
-    EqMetersSheet() : CaptionedSheet ("EQ curve")
+    EqMetersSheet() : EditorSheet ("EQ curve")
     {
         // Compact view: LOW and HIGH only, the mids still in the curve.
         for (auto [id, value] : { std::pair { "hpf", 60.0f }, { "lf_gain", 6.0f }, { "lmf_gain", -3.0f },

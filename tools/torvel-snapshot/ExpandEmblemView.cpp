@@ -31,10 +31,10 @@ private:
     bool hover, press;
 };
 
-class ExpandEmblemSheet : public CaptionedSheet
+class ExpandEmblemSheet : public EditorSheet
 {
 public:
-    ExpandEmblemSheet() : CaptionedSheet ("Expand buttons and emblem")
+    ExpandEmblemSheet() : EditorSheet ("Expand buttons and emblem")
     {
         const auto english = SettingsStore::isEnglish();
         const struct { bool expanded, dot, hovered, pressed; const char* caption; } states[] {

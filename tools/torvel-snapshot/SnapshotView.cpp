@@ -58,6 +58,16 @@ void CaptionedSheet::place (juce::Component& component, juce::Rectangle<int> bou
         captions.push_back ({ juce::String::fromUTF8 (caption), { bounds.getX(), bounds.getBottom() + 2, captionWidth, 14 } });
 }
 
+EditorSheet::EditorSheet (juce::String sheetTitle) : CaptionedSheet (std::move (sheetTitle))
+{
+    setLookAndFeel (&lnf);
+}
+
+EditorSheet::~EditorSheet()
+{
+    setLookAndFeel (nullptr);
+}
+
 void setPlain (TorvelAudioProcessor& processor, const char* id, float value)
 {
     auto& parameter = *processor.apvts.getParameter (id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TorvelLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -53,6 +55,19 @@ private:
 
     juce::String title;
     std::vector<Caption> captions;
+};
+
+// A sheet of the editor's own components. In the editor they lie inside its
+// content, which draws them with the editor's look-and-feel; here the
+// sheet does, so buttons, labels and knobs look as they do there.
+class EditorSheet : public CaptionedSheet
+{
+public:
+    explicit EditorSheet (juce::String sheetTitle);
+    ~EditorSheet() override;
+
+private:
+    TorvelLookAndFeel lnf;
 };
 
 // Sets a parameter of the processor to a plain value, as a host would.

@@ -13,10 +13,10 @@ namespace torvel::snapshot
 {
 namespace
 {
-class VisorSheet : public CaptionedSheet
+class VisorSheet : public EditorSheet
 {
 public:
-    VisorSheet() : CaptionedSheet ("Visor: GATE, COMP and EQ tabs at 262 x 222")
+    VisorSheet() : EditorSheet ("Visor: GATE, COMP and EQ tabs at 262 x 222")
     {
         for (auto [id, value] : { std::pair { "gate_on", 1.0f }, { "gate_thresh", -38.0f }, { "comp_on", 1.0f },
                                   { "comp_thresh", -24.0f }, { "comp_ratio", 4.0f }, { "comp_makeup", 1.0f },
