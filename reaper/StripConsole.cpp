@@ -102,6 +102,7 @@ std::vector<TorvelAudioProcessor*> StripConsole::findInstances() const
     {
         TorvelAudioProcessor* instance;
         int trackNumber;
+        size_t registered; // instances on one track keep the order they came in
     };
 
     std::vector<Found> found;
@@ -111,10 +112,14 @@ std::vector<TorvelAudioProcessor*> StripConsole::findInstances() const
         // destroyed.
         auto* embed = instance->getStripEmbed();
         if (embed != nullptr && embed->isInCurrentProject())
-            found.push_back ({ instance, embed->getTrackInfo().trackNumber });
+            found.push_back ({ instance, embed->getTrackInfo().trackNumber, found.size() });
     }
 
-    std::stable_sort (found.begin(), found.end(), [] (const Found& a, const Found& b) { return a.trackNumber < b.trackNumber; });
+    // Ordered by track, then by registration: the same order a stable sort
+    // by track gives, without the temporary buffer that one asks for.
+    std::sort (found.begin(), found.end(), [] (const Found& a, const Found& b) {
+        return a.trackNumber != b.trackNumber ? a.trackNumber < b.trackNumber : a.registered < b.registered;
+    });
 
     std::vector<TorvelAudioProcessor*> result;
     result.reserve (found.size());
