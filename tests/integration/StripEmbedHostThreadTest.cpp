@@ -9,14 +9,17 @@
 
 #include "FakeReaperHost.h"
 #include "MeterBallistics.h"
+#include "OpenView.h"
 #include "RunLoopFrame.h"
 #include "StripRenderer.h"
 #include "TorvelAudioProcessor.h"
 #include "Vst3TestHost.h"
+#include "XConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace torvel
@@ -41,41 +44,6 @@ bool pollUntil (Condition&& condition)
     }
     return true;
 }
-
-// The plug-in's view in the frame's window, open until closed or
-// destroyed. Attaching it gives JUCE the frame's run loop.
-class OpenView
-{
-public:
-    OpenView (Steinberg::Vst::IEditController& controller, test::RunLoopFrame& frame)
-        : view (controller.createView (Steinberg::Vst::ViewType::kEditor))
-    {
-        if (view == nullptr)
-            return;
-        view->setFrame (&frame);
-        attached = view->attached (frame.parentWindow(), Steinberg::kPlatformTypeX11EmbedWindowID) == Steinberg::kResultTrue;
-    }
-
-    ~OpenView() { close(); }
-
-    bool isOpen() const noexcept { return attached; }
-
-    void close()
-    {
-        if (view == nullptr)
-            return;
-        if (attached)
-            view->removed();
-        view->setFrame (nullptr);
-        view->release();
-        view = nullptr;
-        attached = false;
-    }
-
-private:
-    Steinberg::IPlugView* view;
-    bool attached = false;
-};
 
 // One message of the mixer strip, at a point in strip units.
 struct Step
@@ -114,6 +82,13 @@ struct StripHostThreadTest : ::testing::Test
 
     test::FakeBitmap bitmap { 125, 400 };
 
+    // The test's own way to the plug-in's windows, and the host's window for
+    // the plug-in's view with the host's run loop.
+    test::XConnection x;
+    test::RunLoop runLoop;
+    std::optional<test::RunLoopFrame> frame;
+    std::optional<test::OpenView> view;
+
     void SetUp() override
     {
         ASSERT_TRUE (plugin.isReady());
@@ -123,8 +98,20 @@ struct StripHostThreadTest : ::testing::Test
 
     void TearDown() override
     {
+        view.reset();
+        frame.reset();
         if (embedded != nullptr)
             embedded->release();
+    }
+
+    // Opens the plug-in's view in the host's window: from then on JUCE runs
+    // on this thread whenever the run loop is served.
+    void openView()
+    {
+        ASSERT_TRUE (x.isOpen());
+        frame.emplace (x, runLoop);
+        view.emplace (*plugin.controller, *frame);
+        ASSERT_TRUE (view->isOpen());
     }
 
     // At the mixer's width of 125 pixels: one pixel a strip unit.
@@ -260,7 +247,7 @@ struct StripHostThreadTest : ::testing::Test
     // watches the connection's socket, does not look until the server sends
     // more: a real pointer always does, and so does a nudge here.
     template <typename Wait>
-    bool clickFirstColumnSwitch (const test::XConnection& x, test::XConnection::WindowId console, Wait&& wait)
+    bool clickFirstColumnSwitch (test::XConnection::WindowId console, Wait&& wait)
     {
         x.click (console, firstColumnSwitch().x, firstColumnSwitch().y);
         int waited = 0;
@@ -291,21 +278,17 @@ TEST_F (StripHostThreadTest, MixerEditsReachTheHostOnItsThreadWhileJuceRunsItsOw
 
 TEST_F (StripHostThreadTest, MixerEditsReachTheHostWithThePluginViewOpenAndAfterItCloses)
 {
-    test::XConnection x;
-    ASSERT_TRUE (x.isOpen());
-    test::RunLoopFrame frame (x);
-    OpenView view (*plugin.controller, frame);
-    ASSERT_TRUE (view.isOpen());
-    EXPECT_TRUE (frame.hasHandlers()); // JUCE now runs on this thread
-    frame.runOnce (0);
+    ASSERT_NO_FATAL_FAILURE (openView());
+    EXPECT_TRUE (runLoop.hasHandlers()); // JUCE now runs on this thread
+    runLoop.serve (0);
 
     {
         SCOPED_TRACE ("view open");
         expectEveryMixerGestureReachesTheHost();
     }
 
-    view.close();
-    EXPECT_FALSE (frame.hasHandlers()); // and on its own thread again
+    view->close();
+    EXPECT_FALSE (runLoop.hasHandlers()); // and on its own thread again
 
     {
         SCOPED_TRACE ("view closed");
@@ -317,7 +300,6 @@ TEST_F (StripHostThreadTest, MixerEditsReachTheHostWithThePluginViewOpenAndAfter
 // it with its next message to the plug-in.
 TEST_F (StripHostThreadTest, ConsoleEditReachesTheHostOnItsThreadWithItsNextMessage)
 {
-    test::XConnection x;
     ASSERT_TRUE (x.isOpen());
     openConsole();
     test::XConnection::WindowId console = 0;
@@ -327,7 +309,7 @@ TEST_F (StripHostThreadTest, ConsoleEditReachesTheHostOnItsThreadWithItsNextMess
     const auto before = plugin.controller->getParamNormalized (id);
     plugin.handler.clear();
 
-    ASSERT_TRUE (clickFirstColumnSwitch (x, console, [&] (auto condition) {
+    ASSERT_TRUE (clickFirstColumnSwitch (console, [&] (auto condition) {
         return pollUntil ([&] {
             optionalPaint();
             return condition();
@@ -339,7 +321,6 @@ TEST_F (StripHostThreadTest, ConsoleEditReachesTheHostOnItsThreadWithItsNextMess
 
 TEST_F (StripHostThreadTest, ReaperIsAskedOnlyOnTheHostThreadWhileTheConsoleRuns)
 {
-    test::XConnection x;
     ASSERT_TRUE (x.isOpen());
     openConsole();
     ASSERT_TRUE (pollUntil ([&] { return x.findTopLevel ("Torvel") != 0; }));
@@ -358,23 +339,19 @@ TEST_F (StripHostThreadTest, ReaperIsAskedOnlyOnTheHostThreadWhileTheConsoleRuns
 // host while the host's run loop runs, with no message of its own.
 TEST_F (StripHostThreadTest, WithThePluginViewOpenConsoleEditsAndReaperCallsStayOnTheHostThread)
 {
-    test::XConnection x;
-    ASSERT_TRUE (x.isOpen());
-    test::RunLoopFrame frame (x);
-    OpenView view (*plugin.controller, frame);
-    ASSERT_TRUE (view.isOpen());
+    ASSERT_NO_FATAL_FAILURE (openView());
 
     openConsole();
     test::XConnection::WindowId console = 0;
-    ASSERT_TRUE (frame.runUntil ([&] { return (console = x.findTopLevel ("Torvel")) != 0; }));
+    ASSERT_TRUE (runLoop.runUntil ([&] { return (console = x.findTopLevel ("Torvel")) != 0; }));
 
     const auto id = firstColumnSwitchId();
     plugin.handler.clear();
-    ASSERT_TRUE (clickFirstColumnSwitch (x, console, [&] (auto condition) { return frame.runUntil (condition); }));
+    ASSERT_TRUE (clickFirstColumnSwitch (console, [&] (auto condition) { return runLoop.runUntil (condition); }));
     expectOneGestureOnTheHostThread (id, 1);
 
     const int reads = world.countCalls (trackNumberRead);
-    ASSERT_TRUE (frame.runUntil ([&] { return world.countCalls (trackNumberRead) >= reads + 5; }));
+    ASSERT_TRUE (runLoop.runUntil ([&] { return world.countCalls (trackNumberRead) >= reads + 5; }));
     expectEveryReaperCallOnTheHostThread();
 }
 } // namespace

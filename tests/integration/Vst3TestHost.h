@@ -2,36 +2,56 @@
 
 // A small VST3 host for the tests that load the built Torvel.vst3 into their
 // own process: the module, one plug-in instance as a host holds it, and a
-// component handler that records what the plug-in tells the host.
+// component handler that records what the plug-in tells the host. Plain
+// VST3 and no JUCE, so that tests with no JUCE of their own can use it.
+
+#include "HostObject.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
 
 namespace torvel::test
 {
-template <typename Interface>
-Interface* queryFrom (Steinberg::FUnknown* object, const Steinberg::TUID iid)
+// A host that offers the plug-in nothing beyond its name.
+class TestHostApplication : public HostObject<Steinberg::Vst::IHostApplication>
 {
-    void* obj = nullptr;
-    if (object == nullptr || object->queryInterface (iid, &obj) != Steinberg::kResultOk)
-        return nullptr;
-    return static_cast<Interface*> (obj);
-}
+public:
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+    {
+        return answer (iid, Steinberg::Vst::IHostApplication_iid, obj);
+    }
 
-// The module, loaded once for the whole test program and never unloaded:
-// JUCE's message thread inside it lives until the process ends.
+    Steinberg::tresult PLUGIN_API getName (Steinberg::Vst::String128 name) override
+    {
+        const std::u16string text = u"Torvel test host";
+        std::copy (text.begin(), text.end(), name);
+        name[text.size()] = 0;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API createInstance (Steinberg::TUID, Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kResultFalse;
+    }
+};
+
+// The module, entered by each test that makes one and left at its end;
+// never unloaded, as JUCE's threads inside it live until the process ends.
 class LoadedModule
 {
 public:
@@ -55,8 +75,9 @@ public:
         if (factory != nullptr)
             factory->release();
         using ModuleExit = bool (*)();
-        if (auto exit = reinterpret_cast<ModuleExit> (dlsym (handle, "ModuleExit")))
-            exit();
+        if (handle != nullptr)
+            if (auto exit = reinterpret_cast<ModuleExit> (dlsym (handle, "ModuleExit")))
+                exit();
     }
 
     // The identifier of the class in that category ("Audio Module Class",
@@ -92,7 +113,7 @@ public:
 // The host's side of parameter edits: every beginEdit, performEdit and
 // endEdit with the thread it came on. The plug-in may call from any thread,
 // so the record is locked.
-class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler
+class RecordingComponentHandler : public HostObject<Steinberg::Vst::IComponentHandler>
 {
 public:
     struct Edit
@@ -113,23 +134,24 @@ public:
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
     {
-        if (std::memcmp (iid, Steinberg::FUnknown_iid, sizeof (Steinberg::TUID)) == 0
-            || std::memcmp (iid, Steinberg::Vst::IComponentHandler_iid, sizeof (Steinberg::TUID)) == 0)
-        {
-            addRef();
-            *obj = this;
-            return Steinberg::kResultOk;
-        }
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
+        return answer (iid, Steinberg::Vst::IComponentHandler_iid, obj);
     }
-    Steinberg::uint32 PLUGIN_API addRef() override { return (Steinberg::uint32) ++references; }
-    Steinberg::uint32 PLUGIN_API release() override { return (Steinberg::uint32) --references; }
 
     std::vector<Edit> edits() const
     {
         const std::lock_guard<std::mutex> lock (editLock);
         return recorded;
+    }
+
+    // The performEdit calls alone: which parameter, and the value it was
+    // given.
+    std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> performed() const
+    {
+        std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> values;
+        for (const auto& edit : edits())
+            if (edit.kind == 'p')
+                values.emplace_back (edit.id, edit.value);
+        return values;
     }
 
     void clear()
@@ -146,7 +168,6 @@ private:
         return Steinberg::kResultOk;
     }
 
-    std::atomic<int> references { 1 };
     mutable std::mutex editLock;
     std::vector<Edit> recorded;
 };

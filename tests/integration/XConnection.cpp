@@ -1,0 +1,192 @@
+#include "XConnection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace torvel::test
+{
+namespace
+{
+    Display* asDisplay (void* display) { return static_cast<Display*> (display); }
+
+    void sendButton (Display* display, ::Window window, int x, int y, int type, unsigned int state)
+    {
+        int rootX = 0, rootY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+
+        XEvent event {};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow (display);
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.x_root = rootX;
+        event.xbutton.y_root = rootY;
+        event.xbutton.state = state;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent (display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+
+    // The windows looked at belong to others and may go at any moment (JUCE
+    // makes a window anew when it changes to a native title bar): a request
+    // about one that went is an error that must not end the program, as
+    // Xlib's default handler would. The handler is the process's, so it is
+    // put back at once.
+    class IgnoredXErrors
+    {
+    public:
+        explicit IgnoredXErrors (Display* d) : display (d), previous (XSetErrorHandler (ignore)) {}
+        ~IgnoredXErrors()
+        {
+            XSync (display, False);
+            XSetErrorHandler (previous);
+        }
+
+    private:
+        static int ignore (Display*, XErrorEvent*) { return 0; }
+
+        Display* display;
+        XErrorHandler previous;
+    };
+} // namespace
+
+XConnection::XConnection() : display (XOpenDisplay (nullptr)) {}
+
+XConnection::~XConnection()
+{
+    if (display != nullptr)
+        XCloseDisplay (asDisplay (display));
+}
+
+XConnection::WindowId XConnection::findTopLevel (const std::string& title) const
+{
+    auto* d = asDisplay (display);
+    const IgnoredXErrors ignored (d);
+    const Atom clientList = XInternAtom (d, "_NET_CLIENT_LIST", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (d, DefaultRootWindow (d), clientList, 0, 1024, False, XA_WINDOW, &type, &format, &count,
+                            &remaining, &data)
+            != Success
+        || data == nullptr)
+        return 0;
+
+    WindowId found = 0;
+    const auto* windows = reinterpret_cast<const ::Window*> (data);
+    for (unsigned long i = 0; i < count && found == 0; ++i)
+    {
+        // JUCE names its windows in UTF-8, which XFetchName does not read.
+        XTextProperty name {};
+        if (XGetWMName (d, windows[i], &name) != 0 && name.value != nullptr)
+        {
+            if (title == std::string (reinterpret_cast<const char*> (name.value), name.nitems))
+                found = windows[i];
+            XFree (name.value);
+        }
+    }
+    XFree (data);
+    return found;
+}
+
+void XConnection::click (WindowId window, int x, int y) const
+{
+    const IgnoredXErrors ignored (asDisplay (display));
+    sendButton (asDisplay (display), window, x, y, ButtonPress, 0);
+    sendButton (asDisplay (display), window, x, y, ButtonRelease, Button1Mask);
+}
+
+void XConnection::nudge (WindowId window) const
+{
+    const IgnoredXErrors ignored (asDisplay (display));
+    const Atom property = XInternAtom (asDisplay (display), "TORVEL_TEST_NUDGE", False);
+    const unsigned char value = 0;
+    XChangeProperty (asDisplay (display), window, property, XA_INTEGER, 8, PropModeReplace, &value, 1);
+}
+
+XConnection::WindowId XConnection::createWindow (int x, int y, int width, int height) const
+{
+    auto* d = asDisplay (display);
+    const auto black = BlackPixel (d, DefaultScreen (d));
+    const auto window = XCreateSimpleWindow (d, DefaultRootWindow (d), x, y, (unsigned) width, (unsigned) height, 0, black, black);
+    XStoreName (d, window, "Host");
+    XMapWindow (d, window);
+    XSync (d, False);
+    return window;
+}
+
+void XConnection::resizeWindow (WindowId window, int width, int height) const
+{
+    XResizeWindow (asDisplay (display), window, (unsigned) width, (unsigned) height);
+    XFlush (asDisplay (display));
+}
+
+void XConnection::destroyWindow (WindowId window) const
+{
+    XDestroyWindow (asDisplay (display), window);
+    XSync (asDisplay (display), False);
+}
+
+XConnection::WindowId XConnection::firstChild (WindowId window) const
+{
+    ::Window root = 0, parent = 0, found = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (window != 0 && XQueryTree (asDisplay (display), window, &root, &parent, &children, &count) != 0)
+    {
+        if (count > 0)
+            found = children[0];
+        XFree (children);
+    }
+    return found;
+}
+
+bool XConnection::isViewable (WindowId window) const
+{
+    XWindowAttributes attributes {};
+    return window != 0 && XGetWindowAttributes (asDisplay (display), window, &attributes) != 0
+           && attributes.map_state == IsViewable;
+}
+
+void XConnection::fill (WindowId window, int width, int height, unsigned long colour) const
+{
+    auto* d = asDisplay (display);
+    GC gc = XCreateGC (d, window, 0, nullptr);
+    XSetForeground (d, gc, colour);
+    XFillRectangle (d, window, gc, 0, 0, (unsigned) width, (unsigned) height);
+    XFreeGC (d, gc);
+    XSync (d, False);
+}
+
+void XConnection::expose (WindowId window, int width, int height) const
+{
+    auto* d = asDisplay (display);
+    XEvent event {};
+    event.xexpose.type = Expose;
+    event.xexpose.display = d;
+    event.xexpose.window = window;
+    event.xexpose.width = width;
+    event.xexpose.height = height;
+    XSendEvent (d, window, False, ExposureMask, &event);
+    XSync (d, False);
+}
+
+int XConnection::countPixels (WindowId window, int width, int height, unsigned long colour) const
+{
+    XImage* image = XGetImage (asDisplay (display), window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            count += (XGetPixel (image, x, y) & 0xffffff) == colour ? 1 : 0;
+    XDestroyImage (image);
+    return count;
+}
+} // namespace torvel::test
