@@ -1,6 +1,7 @@
 #include "StripConsoleWindow.h"
 
 #include "MessagePump.h"
+#include "MouseEvents.h"
 #include "ReaperInstances.h"
 #include "StripEmbed.h"
 #include "TorvelAudioProcessor.h"
@@ -132,10 +133,7 @@ struct StripConsoleWindowTest : ::testing::Test, test::ReaperInstances
     static void pressFirstSwitch (Column& column)
     {
         const auto at = column.strip.getPage (StripRenderer::widePage).toggles[0].hitBounds.getCentre() * 1.36f;
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      0.0f, &column, &column, juce::Time::getCurrentTime(), at,
-                                      juce::Time::getCurrentTime(), 1, false);
-        column.mouseDown (event);
+        column.mouseDown (test::mouseEventAt (column, at, 1, juce::ModifierKeys()));
     }
 
     // One of REAPER's messages to the instance, from REAPER's thread.
@@ -326,12 +324,9 @@ TEST_F (StripConsoleWindowTest, CtrlWheelTurnsAKnobWhileThePlainWheelScrolls)
     // 170 pixels wide is a scale of 1.36.
     const juce::Point<float> knob (25.0f * 1.36f, 103.18f * 1.36f);
     auto wheelAt = [&] (juce::ModifierKeys mods) {
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), knob, mods, 0.0f, 0.0f, 0.0f,
-                                      0.0f, 0.0f, column, column, juce::Time::getCurrentTime(), knob,
-                                      juce::Time::getCurrentTime(), 0, false);
         juce::MouseWheelDetails wheel {};
         wheel.deltaY = -0.5f;
-        column->mouseWheelMove (event, wheel);
+        column->mouseWheelMove (test::mouseEventAt (*column, knob, 0, mods), wheel);
     };
 
     wheelAt (juce::ModifierKeys());
