@@ -303,7 +303,10 @@ TEST_F (StripHostThreadTest, ConsoleEditReachesTheHostOnItsThreadWithItsNextMess
     ASSERT_TRUE (x.isOpen());
     openConsole();
     test::XConnection::WindowId console = 0;
-    ASSERT_TRUE (pollUntil ([&] { return (console = x.findTopLevel ("Torvel")) != 0; }));
+    ASSERT_TRUE (pollUntil ([&] {
+        optionalPaint();
+        return (console = x.findTopLevel ("Torvel")) != 0;
+    }));
 
     const auto id = firstColumnSwitchId();
     const auto before = plugin.controller->getParamNormalized (id);
@@ -323,7 +326,10 @@ TEST_F (StripHostThreadTest, ReaperIsAskedOnlyOnTheHostThreadWhileTheConsoleRuns
 {
     ASSERT_TRUE (x.isOpen());
     openConsole();
-    ASSERT_TRUE (pollUntil ([&] { return x.findTopLevel ("Torvel") != 0; }));
+    ASSERT_TRUE (pollUntil ([&] {
+        optionalPaint();
+        return x.findTopLevel ("Torvel") != 0;
+    }));
 
     // Every tick of the console's timer wants the track afresh; five reads
     // are five ticks at least.
