@@ -42,6 +42,7 @@ public:
 
 private:
     TorvelAudioProcessor& processor;
+    TorvelAudioProcessor::EditorPresence presence { processor }; // before the content, whose timer takes the meters
     TorvelContent content;
     EditorSizeConstrainer sizeConstrainer { *this, content };
 

@@ -53,6 +53,23 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // Whether an editor of this instance is open. JUCE's own record of it
+    // may only be read on the message thread; this may be read anywhere
+    // (the mixer strip, drawn on the host's thread, asks). The editor holds
+    // an EditorPresence for as long as it lives.
+    bool hasOpenEditor() const noexcept { return openEditors.load() > 0; }
+
+    class EditorPresence
+    {
+    public:
+        explicit EditorPresence (TorvelAudioProcessor& p) : processor (p) { ++processor.openEditors; }
+        ~EditorPresence() { --processor.openEditors; }
+
+    private:
+        TorvelAudioProcessor& processor;
+        JUCE_DECLARE_NON_COPYABLE (EditorPresence)
+    };
+
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
@@ -127,6 +144,9 @@ private:
     std::vector<double> workBufferLeft, workBufferRight;
     std::unique_ptr<StripEmbed> stripEmbed;
     std::atomic<StripEmbed*> publishedEmbed { nullptr };
+
+    // Editors alive (see EditorPresence).
+    std::atomic<int> openEditors { 0 };
 
 public:
     juce::ValueTree abSlots[2];

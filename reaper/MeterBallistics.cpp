@@ -43,7 +43,7 @@ float MeterBallistics::peakToDb (float peak) noexcept
 
 int MeterBallistics::update (TorvelAudioProcessor& processor)
 {
-    return update (processor.engine.meters, processor.getActiveEditor() == nullptr);
+    return update (processor.engine.meters, ! processor.hasOpenEditor());
 }
 
 int MeterBallistics::update (EngineMeters& meters, bool resetSlots)

@@ -14,7 +14,9 @@ class TorvelAudioProcessor;
 // The instance's mixer strip and its console column share one record, so the
 // work per instance stays the same however many strips draw it.
 //
-// Message thread only.
+// The mixer strip may draw on the host's thread while the console column
+// draws on JUCE's: both update and read the record only while they draw,
+// holding the palette's lock (ThemePalette::getLock), which guards it.
 struct MeterBallistics
 {
     static constexpr double throttleMs = 15.0;

@@ -8,7 +8,8 @@ namespace torvel
 // reduction LEDs' timeout and the return to the first page read it. It is
 // JUCE's high-resolution counter unless a test has put its own clock in.
 //
-// Message thread only.
+// Read wherever a strip is drawn, the host's thread included; a test puts
+// its clock in while no strip draws.
 namespace StripClock
 {
     double nowMs();

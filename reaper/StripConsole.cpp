@@ -136,6 +136,7 @@ bool StripConsole::isHostThread() const noexcept
 
 void StripConsole::serveHost()
 {
+    workForHost = false;
     if (window != nullptr)
         window->serveHost();
 }

@@ -62,10 +62,18 @@ public:
     // sent a message yet, so there is no REAPER to ask either).
     bool isHostThread() const noexcept;
 
-    // Called with every embedded-UI message, on the host's thread while it
+    // Called with an embedded-UI message, on the host's thread while it
     // holds JUCE's message-thread role: the console does there what it must
     // not do on another thread (see Window::serveHost).
     void serveHost();
+
+    // Whether the console has something waiting for serveHost. Set on the
+    // message thread when the window leaves work for the host's thread,
+    // cleared by serveHost; read on the host's thread, which lends itself
+    // the message-thread role for a message that edits nothing only when
+    // this is set.
+    bool hasWorkForHost() const noexcept { return workForHost.load(); }
+    void noteWorkForHost() noexcept { workForHost = true; }
 
 private:
     StripConsole() = default;
@@ -73,6 +81,7 @@ private:
     std::vector<TorvelAudioProcessor*> instances;
     std::unique_ptr<Window> window;
     std::atomic<juce::Thread::ThreadID> hostThread { nullptr };
+    std::atomic<bool> workForHost { false };
 
     JUCE_DECLARE_NON_COPYABLE (StripConsole)
 };

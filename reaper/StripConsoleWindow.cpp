@@ -60,6 +60,7 @@ void StripConsole::Window::timerCallback()
         // last read there. Their meters and controls move meanwhile.
         refreshAsked = true;
         relistAsked = relistAsked || relistDue;
+        owner->noteWorkForHost();
     }
 
     for (auto* column : columns)
@@ -79,6 +80,8 @@ void StripConsole::Window::runWhereHostAccepts (Column& column, ColumnEdit edit,
         waitingEdits.back().edit = std::move (edit);
     else
         waitingEdits.push_back ({ &column, std::move (edit), isMove });
+
+    owner->noteWorkForHost();
 }
 
 void StripConsole::Window::runWaitingEdits()

@@ -3,6 +3,7 @@
 #include "EmbedPainting.h"
 #include "MessageThreadLoan.h"
 #include "MeterBallistics.h"
+#include "PointerModifiers.h"
 #include "StripConsole.h"
 #include "StripRenderer.h"
 #include "ThemePalette.h"
@@ -29,6 +30,21 @@ namespace
     bool isOptionalPaint (const reaper::EmbedDrawInfo& info)
     {
         return (info.flags & reaper::EmbedDrawInfo::optionalPaintFlag) != 0;
+    }
+
+    bool isMouseMessage (Steinberg::int32 message)
+    {
+        switch (message)
+        {
+            case reaper::embedMouseMove:
+            case reaper::embedLeftButtonDown:
+            case reaper::embedLeftButtonUp:
+            case reaper::embedLeftDoubleClick:
+            case reaper::embedMouseWheel:
+                return true;
+            default:
+                return false;
+        }
     }
 } // namespace
 
@@ -125,6 +141,24 @@ public:
         return handleMessage (message, parm2, parm3);
     }
 
+    // Whether a message must be handled where JUCE's message thread is held
+    // still. The mouse may edit, and JUCE's VST3 client tells the host of an
+    // edit only on the message thread; the console may have left work for
+    // the host's thread; a strip may have to load the theme or make its
+    // emblem (StripRenderer::needsMessageThread). Everything else a message
+    // does is safe beside JUCE's thread (see handleEmbedMessage). Ask
+    // holding the palette's lock, and handle the message without letting it
+    // go.
+    bool needsMessageThread (Steinberg::int32 message, reaper::EmbedValue parm3) const
+    {
+        if (isMouseMessage (message) || console->hasWorkForHost())
+            return true;
+
+        const auto* info = reinterpret_cast<const reaper::EmbedDrawInfo*> (parm3);
+        return message == reaper::embedPaint && info != nullptr
+               && info->context != reaper::EmbedDrawInfo::trackPanelContext && strip.needsMessageThread();
+    }
+
     //==============================================================================
     class Ui : public reaper::IReaperUIEmbedInterface
     {
@@ -186,6 +220,10 @@ private:
         if (bitmap == nullptr || info == nullptr || ! EmbedPainting::isDrawable (*bitmap))
             return false;
 
+        // The pictures and the fill read the palette and draw text: see
+        // StripRenderer::render for what the lock guards.
+        const juce::ScopedLock lock (ThemePalette::getLock());
+
         if (info->context == reaper::EmbedDrawInfo::trackPanelContext)
             return paintTrackPanel (*bitmap, *info);
 
@@ -229,7 +267,7 @@ private:
 
         const juce::Point<float> position ((float) info->mouseX, (float) info->mouseY);
         const int width = info->width;
-        const auto modifiers = juce::ModifierKeys::getCurrentModifiersRealtime();
+        const auto modifiers = PointerModifiers::current();
 
         bool changed = false;
         switch (message)
@@ -273,6 +311,26 @@ reaper::EmbedValue StripEmbed::handleEmbedMessage (Steinberg::int32 message, rea
     // process().
     if (messageManager->currentThreadHasLockedMessageManager())
         return impl->handleMessage (message, parm2, parm3);
+
+    // Most messages are paints, sent for every visible strip many times a
+    // second, and edit nothing: they run here and now, beside JUCE's
+    // thread, rather than wait for it to hand over its role (on Linux it
+    // looks at its queue only every millisecond while it has nothing to
+    // do). What such a message reads is guarded so:
+    //  - the strip's own state, lastPaintHeight and trackPanelKey: only the
+    //    host's thread touches them (all of REAPER's messages come on it);
+    //  - the palette, the meter record shared with the console's column and
+    //    JUCE's typefaces: the palette's lock, held from the question below
+    //    to the end of the message (StripRenderer::render says more);
+    //  - parameter values and the engine's meter slots: atomics; whether
+    //    the editor is open: an atomic of the processor's;
+    //  - the console's work for the host: an atomic flag, and a message that
+    //    finds it set takes the path below.
+    {
+        const juce::ScopedLock lock (ThemePalette::getLock());
+        if (! impl->needsMessageThread (message, parm3))
+            return impl->handleMessage (message, parm2, parm3);
+    }
 
     // JUCE runs its own message thread (on Linux, until a host's run loop
     // comes with an open plug-in view). JUCE's VST3 client reports an edit

@@ -43,9 +43,11 @@ public:
     MeterBallistics* getMeterBallistics() noexcept;
 
     // One embedded-UI message, on the host's user-interface thread. Off
-    // JUCE's message thread the sending thread is made the message thread
-    // for the whole message (see MessageThreadLoan), so that the strip's
-    // edits reach the host on that thread.
+    // JUCE's message thread, a message that may edit (the mouse), or that
+    // finds work the console left for the host, makes the sending thread
+    // the message thread for the whole message (see MessageThreadLoan), so
+    // that the edits reach the host on that thread; the others (paints,
+    // size hints) run at once beside JUCE's thread.
     reaper::EmbedValue handleEmbedMessage (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3);
 
     class Impl;

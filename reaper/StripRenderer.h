@@ -22,8 +22,13 @@ struct MeterBallistics;
 //
 // Not a component: the owner feeds it paint requests and mouse events.
 // It may be made and destroyed on any thread (hosts make instances where
-// they like); rendering and mouse events run on the message thread or under
-// the message-manager lock.
+// they like). Its own state belongs to the one thread that feeds it at a
+// time: the console's columns are fed on the message thread, the mixer
+// strip on the host's thread, which is the message thread only while a
+// plug-in view is open. Mouse events run on the message thread or where the
+// message thread is held still (see StripEmbed). A render may run on the
+// host's thread while JUCE's thread goes on; see render() for what guards
+// what it reads.
 class StripRenderer
 {
 public:
@@ -146,7 +151,23 @@ public:
 
     // Brings the picture up to date for a pixel width; true when it changed.
     // A width of 0 or less draws nothing and returns false.
+    //
+    // It holds the palette's lock (ThemePalette::getLock) throughout, which
+    // guards the palette, the meter record that an instance's strips share
+    // (see MeterBallistics) and JUCE's typefaces, which load a glyph the
+    // first time it is laid out or drawn without a lock of their own: every
+    // strip picture is drawn holding it, and the only text drawn off JUCE's
+    // message thread is the strips'. (The editor draws on the message
+    // thread, and while it is open the host's thread is that thread.) The
+    // parameters and the engine's meter slots are atomics.
     bool render (int width);
+
+    // Whether the next render must run where JUCE's message thread is held
+    // (on it, or while it is lent): the first strip of a process loads the
+    // saved theme, and a new theme makes the emblem anew, which is made of
+    // components. Ask holding the palette's lock, and render without letting
+    // it go, so that no theme comes in between.
+    bool needsMessageThread() const noexcept;
 
     // The picture of the last render (a null image before the first).
     const juce::Image& getImage() const noexcept;

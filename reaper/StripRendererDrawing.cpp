@@ -62,7 +62,18 @@ std::int32_t quantised (float normalisedValue) noexcept
 
 bool StripRenderer::render (int width)
 {
+    const juce::ScopedLock lock (ThemePalette::getLock());
     return impl->render (width);
+}
+
+bool StripRenderer::needsMessageThread() const noexcept
+{
+    const auto serial = ThemePalette::serial.load();
+    if (serial == 0)
+        return true; // the saved theme is still to be loaded
+
+    // The compact strip's next background makes its emblem for this theme.
+    return impl->mode == compact && impl->emblemSerial != serial;
 }
 
 bool StripRenderer::Impl::render (int width)
@@ -129,8 +140,8 @@ void StripRenderer::Impl::paintBackground (int width, int height, float scale)
     if (mode == compact)
     {
         // The emblem is a drawable, made of components, so it is made here
-        // on the message thread rather than with the strip, and anew for
-        // each theme.
+        // rather than with the strip, and anew for each theme; never off
+        // the message thread (see needsMessageThread).
         if (emblemSerial != themeSerialSeen)
         {
             emblem = createEmblemDrawable();

@@ -9,8 +9,18 @@ namespace torvel
 {
 namespace
 {
-void announceThemeChange()
+// The colours and the counter change as one, under the palette's lock: a
+// strip drawn meanwhile on the host's thread sees either the old theme with
+// the old counter or the new theme with the new one.
+void showTheme (const ThemeColours* theme)
 {
+    const juce::ScopedLock lock (ThemePalette::getLock());
+
+    if (theme != nullptr)
+        ThemePalette::applyColours (*theme);
+    else
+        ThemePalette::setFactoryColours();
+
     ThemePalette::serial.fetch_add (1);
 }
 
@@ -19,8 +29,7 @@ void chooseTheme (const juce::String& key, const ThemeColours& theme)
 {
     currentThemeKey() = key;
     SettingsStore::storeThemeKey (key);
-    ThemePalette::applyColours (theme);
-    announceThemeChange();
+    showTheme (&theme);
 }
 } // namespace
 
@@ -53,25 +62,19 @@ void loadSavedTheme()
     currentThemeKey() = {};
     const auto key = SettingsStore::readThemeKey();
 
-    if (const auto theme = loadThemeByKey (key, SettingsStore::isEnglish()))
-    {
-        currentThemeKey() = key;
-        ThemePalette::applyColours (*theme);
-    }
-    else
-    {
-        ThemePalette::setFactoryColours();
-    }
+    const auto theme = loadThemeByKey (key, SettingsStore::isEnglish());
 
-    announceThemeChange();
+    if (theme.has_value())
+        currentThemeKey() = key;
+
+    showTheme (theme.has_value() ? &*theme : nullptr);
 }
 
 void applyFactoryTheme()
 {
     currentThemeKey() = {};
     SettingsStore::storeThemeKey ({});
-    ThemePalette::setFactoryColours();
-    announceThemeChange();
+    showTheme (nullptr);
 }
 
 void applyFamilyTheme (int index)

@@ -38,6 +38,12 @@ const juce::Colour ThemePalette::alertRed { 0xffe5534b };
 
 std::atomic<int> ThemePalette::serial { 0 };
 
+juce::CriticalSection& ThemePalette::getLock() noexcept
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
 juce::Colour ThemePalette::shiftHue (juce::Colour source, float shift, juce::Colour fallback)
 {
     float hue = 0.0f, saturation = 0.0f, brightness = 0.0f;
@@ -52,6 +58,8 @@ juce::Colour ThemePalette::shiftHue (juce::Colour source, float shift, juce::Col
 
 void ThemePalette::applyColours (const ThemeColours& theme)
 {
+    const juce::ScopedLock lock (getLock());
+
     fondo = theme.colours[0];
     panel = theme.colours[1];
     placa = theme.colours[2];
@@ -77,6 +85,8 @@ void ThemePalette::applyColours (const ThemeColours& theme)
 
 void ThemePalette::setFactoryColours()
 {
+    const juce::ScopedLock lock (getLock());
+
     ThemeColours factory;
 
     for (size_t role = 0; role < factory.colours.size(); ++role)

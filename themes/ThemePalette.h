@@ -14,7 +14,11 @@ namespace torvel
 // A theme sets the eight role colours; six more are derived from them and
 // the alert colour never changes. The colours start as the factory theme.
 //
-// Message thread only, apart from the counter.
+// The colours change only on JUCE's message thread, and always holding
+// getLock(). Code on the message thread reads them freely. The mixer strips
+// are drawn on the host's thread, which is not the message thread while no
+// plug-in view is open: they hold the lock for as long as they draw, so
+// they never see half a theme.
 class ThemePalette
 {
 public:
@@ -40,6 +44,12 @@ public:
     static void setFactoryColours();
 
     static int getSerial() noexcept { return serial.load(); }
+
+    // Held by every change of the colours (applyColours and
+    // setFactoryColours take it themselves; a theme change holds it across
+    // the colours and the counter, so the two move as one), and by every
+    // strip picture while it is drawn. Recursive.
+    static juce::CriticalSection& getLock() noexcept;
 
     // The fourteen themed colours as 32-bit ARGB values, in a fixed order:
     // fondo, panel, placa, placa2, texto, destacado, rotulos, highBandColour,

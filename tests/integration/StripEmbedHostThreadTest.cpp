@@ -45,6 +45,28 @@ bool pollUntil (Condition&& condition)
     return true;
 }
 
+// A key held on the keyboard for the object's life. REAPER's mixer is not a
+// window of the plug-in's, so only the X server knows of it.
+class HeldKey
+{
+public:
+    HeldKey (const test::XConnection& connection, const char* keyName) : x (connection), name (keyName)
+    {
+        held = x.setKey (name, true);
+    }
+    ~HeldKey()
+    {
+        if (held)
+            x.setKey (name, false);
+    }
+    bool isHeld() const noexcept { return held; }
+
+private:
+    const test::XConnection& x;
+    const char* name;
+    bool held = false;
+};
+
 // One message of the mixer strip, at a point in strip units.
 struct Step
 {
@@ -226,6 +248,53 @@ struct StripHostThreadTest : ::testing::Test
         }
     }
 
+    // With Alt held a click on a knob sets its default, in one gesture; with
+    // Shift held a drag moves it a tenth as far (0.0005 a strip unit).
+    void expectAltAndShiftReachTheStrip()
+    {
+        ASSERT_TRUE (x.isOpen());
+        const auto& knob = compact.getPage (StripRenderer::mixPage).knobs[1];
+        const juce::Point<float> centre (knob.x, knob.y);
+        const Step release { reaper::embedLeftButtonUp, {} };
+        const auto id = idOf (*knob.parameter);
+        ASSERT_NE (id, Steinberg::Vst::kNoParamId);
+
+        send ({ reaper::embedLeftButtonDown, StripRenderer::tabBounds (StripRenderer::mixPage).getCentre() });
+        send ({ reaper::embedMouseWheel, centre, 1200 }); // away from the default
+
+        {
+            SCOPED_TRACE ("Alt-click");
+            const HeldKey alt (x, "Alt_L");
+            ASSERT_TRUE (alt.isHeld());
+            plugin.handler.clear();
+            send ({ reaper::embedLeftButtonDown, centre });
+            send (release);
+
+            expectOneGestureOnTheHostThread (id, 1);
+            const auto performed = plugin.handler.performed();
+            ASSERT_EQ (performed.size(), 1u);
+            EXPECT_NEAR (performed[0].second, knob.parameter->getDefaultValue(), 1e-6);
+        }
+        {
+            SCOPED_TRACE ("Shift drag");
+            const HeldKey shift (x, "Shift_L");
+            ASSERT_TRUE (shift.isHeld());
+            const auto before = plugin.controller->getParamNormalized (id);
+            const float up = before < 0.5 ? 1.0f : -1.0f; // towards the middle, away from the ends
+            plugin.handler.clear();
+            send ({ reaper::embedLeftButtonDown, centre });
+            send ({ reaper::embedMouseMove, centre.translated (0.0f, -10.0f * up) });
+            send ({ reaper::embedMouseMove, centre.translated (0.0f, -20.0f * up) });
+            send (release);
+
+            expectOneGestureOnTheHostThread (id, 2);
+            const auto performed = plugin.handler.performed();
+            ASSERT_EQ (performed.size(), 2u);
+            EXPECT_NEAR (performed[0].second - before, 0.005 * up, 1e-5);
+            EXPECT_NEAR (performed[1].second - performed[0].second, 0.005 * up, 1e-6);
+        }
+    }
+
     // A click on the STRIPS button, which opens the console.
     void openConsole()
     {
@@ -293,6 +362,27 @@ TEST_F (StripHostThreadTest, MixerEditsReachTheHostWithThePluginViewOpenAndAfter
     {
         SCOPED_TRACE ("view closed");
         expectEveryMixerGestureReachesTheHost();
+    }
+}
+
+TEST_F (StripHostThreadTest, AltAndShiftHeldOnTheKeyboardReachTheStrip)
+{
+    {
+        SCOPED_TRACE ("no view open");
+        expectAltAndShiftReachTheStrip();
+    }
+
+    ASSERT_NO_FATAL_FAILURE (openView());
+    runLoop.serve (0);
+    {
+        SCOPED_TRACE ("view open");
+        expectAltAndShiftReachTheStrip();
+    }
+
+    view->close();
+    {
+        SCOPED_TRACE ("view closed");
+        expectAltAndShiftReachTheStrip();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace torvel::test
 {
@@ -108,6 +109,16 @@ void XConnection::nudge (WindowId window) const
     const Atom property = XInternAtom (asDisplay (display), "TORVEL_TEST_NUDGE", False);
     const unsigned char value = 0;
     XChangeProperty (asDisplay (display), window, property, XA_INTEGER, 8, PropModeReplace, &value, 1);
+}
+
+bool XConnection::setKey (const char* keyName, bool down) const
+{
+    auto* d = asDisplay (display);
+    const auto keyCode = XKeysymToKeycode (d, XStringToKeysym (keyName));
+    if (keyCode == 0 || XTestFakeKeyEvent (d, keyCode, down ? True : False, CurrentTime) == 0)
+        return false;
+    XSync (d, False);
+    return true;
 }
 
 XConnection::WindowId XConnection::createWindow (int x, int y, int width, int height) const

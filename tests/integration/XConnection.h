@@ -32,6 +32,12 @@ public:
     // (a property of the test's own changes).
     void nudge (WindowId window) const;
 
+    // A key of the keyboard (by its X key name, e.g. "Alt_L") down or up,
+    // as a hand presses it: through the server's XTEST extension, so the
+    // server's own state (what a pointer query reports) follows. False when
+    // the server has no such key or no XTEST.
+    bool setKey (const char* keyName, bool down) const;
+
     // A black top-level window of the test's own, mapped, for a view to go
     // into.
     WindowId createWindow (int x, int y, int width, int height) const;

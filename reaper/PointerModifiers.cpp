@@ -1,0 +1,113 @@
+#include "PointerModifiers.h"
+
+#include <mutex>
+
+#if JUCE_LINUX || JUCE_BSD
+ // After JUCE: Xlib's macros (None, Bool, Status...) must not reach its headers.
+ #include <X11/Xlib.h>
+#endif
+
+namespace torvel
+{
+#if JUCE_LINUX || JUCE_BSD
+
+// The X library is loaded at run time, as JUCE loads it, so that the module
+// does not need it to load.
+struct PointerModifiers::Connection
+{
+    using OpenDisplay = Display* (*) (const char*);
+    using CloseDisplay = int (*) (Display*);
+    using DefaultRootWindow = Window (*) (Display*);
+    using QueryPointer = Bool (*) (Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*);
+
+    explicit Connection (const char* displayName)
+    {
+        if (! library.open ("libX11.so.6"))
+            return;
+
+        auto openDisplay = reinterpret_cast<OpenDisplay> (library.getFunction ("XOpenDisplay"));
+        closeDisplay = reinterpret_cast<CloseDisplay> (library.getFunction ("XCloseDisplay"));
+        defaultRootWindow = reinterpret_cast<DefaultRootWindow> (library.getFunction ("XDefaultRootWindow"));
+        queryPointer = reinterpret_cast<QueryPointer> (library.getFunction ("XQueryPointer"));
+
+        if (openDisplay != nullptr && closeDisplay != nullptr && defaultRootWindow != nullptr && queryPointer != nullptr)
+            display = openDisplay (displayName);
+    }
+
+    ~Connection()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+    }
+
+    // The pointer's mask: the modifier keys and buttons held now. The
+    // server reports it wherever the pointer is, on this screen or not.
+    unsigned int queryMask()
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        queryPointer (display, defaultRootWindow (display), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask);
+        return mask;
+    }
+
+    juce::DynamicLibrary library;
+    CloseDisplay closeDisplay = nullptr;
+    DefaultRootWindow defaultRootWindow = nullptr;
+    QueryPointer queryPointer = nullptr;
+    Display* display = nullptr;
+    std::mutex lock; // Xlib connections are not safe to share between threads by themselves
+};
+
+namespace
+{
+juce::ModifierKeys modifiersFromMask (unsigned int mask) noexcept
+{
+    int flags = 0;
+    if ((mask & ShiftMask) != 0)   flags |= juce::ModifierKeys::shiftModifier;
+    if ((mask & ControlMask) != 0) flags |= juce::ModifierKeys::ctrlModifier;
+    if ((mask & Mod1Mask) != 0)    flags |= juce::ModifierKeys::altModifier; // Alt, as X maps it
+    if ((mask & Button1Mask) != 0) flags |= juce::ModifierKeys::leftButtonModifier;
+    if ((mask & Button2Mask) != 0) flags |= juce::ModifierKeys::middleButtonModifier;
+    if ((mask & Button3Mask) != 0) flags |= juce::ModifierKeys::rightButtonModifier;
+    return juce::ModifierKeys (flags);
+}
+} // namespace
+
+PointerModifiers::PointerModifiers (const char* displayName)
+    : connection (std::make_unique<Connection> (displayName))
+{
+}
+
+bool PointerModifiers::isConnected() const noexcept { return connection->display != nullptr; }
+
+juce::ModifierKeys PointerModifiers::read()
+{
+    return isConnected() ? modifiersFromMask (connection->queryMask()) : juce::ModifierKeys();
+}
+
+#else
+
+struct PointerModifiers::Connection
+{
+};
+
+PointerModifiers::PointerModifiers (const char*) {}
+bool PointerModifiers::isConnected() const noexcept { return false; }
+juce::ModifierKeys PointerModifiers::read() { return {}; }
+
+#endif
+
+PointerModifiers::~PointerModifiers() = default;
+
+juce::ModifierKeys PointerModifiers::current()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    static PointerModifiers processWide;
+    return processWide.read();
+   #else
+    return juce::ModifierKeys::getCurrentModifiersRealtime();
+   #endif
+}
+} // namespace torvel
