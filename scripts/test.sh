@@ -8,8 +8,9 @@
 #   rtsan    the engine and processBlock under RealtimeSanitizer: no
 #            allocation, lock or system call on the audio path (build/test-rtsan)
 #   tsan     processBlock beside a thread that moves parameters, reads the
-#            meters and saves and restores the state, under ThreadSanitizer
-#            (build/test-tsan)
+#            meters and saves and restores the state, the console's registry,
+#            and the mixer strip on a host's thread beside JUCE's, under
+#            ThreadSanitizer (build/test-tsan)
 #   fuzz     the state chunk, preset and theme file fuzzers, TORVEL_FUZZ_SECONDS
 #            (default 60) each (build/test-fuzz)
 #

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace torvel
@@ -279,10 +280,12 @@ TEST_F (StripEmbedTest, TrackPanelIsDrawnAtTheDisplayScale)
 }
 
 // On Linux JUCE may run its own message thread while REAPER calls from
-// another: that thread is the message thread for the message (so the
-// message manager counts as locked by it), and the message thread is the
-// message thread again afterwards.
-TEST_F (StripEmbedTest, MessageFromAnotherThreadRunsThereAsTheMessageThread)
+// another. A message that needs JUCE's thread (here the first paint of a
+// new strip, which makes its emblem, a drawable made of components) makes
+// the sending thread the message thread for the message (so the message
+// manager counts as locked by it), and the message thread is the message
+// thread again afterwards.
+TEST_F (StripEmbedTest, MessageThatNeedsJucesThreadRunsThereAsTheMessageThread)
 {
     FakeBitmap bitmap (125, 400);
     std::atomic<bool> lockedWhileDrawing { false }, messageThreadWhileDrawing { false };
@@ -302,6 +305,66 @@ TEST_F (StripEmbedTest, MessageFromAnotherThreadRunsThereAsTheMessageThread)
     EXPECT_TRUE (messageThreadWhileDrawing.load());
     EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
     test::expectBitmapShows (bitmap, referenceImage (125));
+}
+
+// The paints REAPER sends many times a second, and the other messages that
+// edit nothing, run on the sending thread at once, beside JUCE's thread,
+// whatever that thread is doing: here it does nothing at all until they
+// are done. The mouse still waits for it, and edits as the message thread.
+TEST_F (StripEmbedTest, MessagesThatEditNothingRunAtOnceBesideJucesThread)
+{
+    FakeBitmap first (125, 400);
+    ASSERT_EQ (paint (first, mixerInfo (125)), 1); // the strip's emblem is made here, on the message thread
+
+    FakeBitmap mixer (250, 900), panel (180, 30);
+    std::atomic<bool> drewAsMessageThread { false };
+    mixer.onPixels = [&] { drewAsMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread(); };
+    EmbedSizeHints hints {};
+
+    std::promise<std::vector<EmbedValue>> results;
+    auto done = results.get_future();
+    std::thread host ([&] {
+        results.set_value ({ paint (mixer, mixerInfo (250)), paint (mixer, mixerInfo (250, true)),
+                             paint (panel, trackPanelInfo (256)),
+                             embed().handleEmbedMessage (reaper::embedSizeHints, 0, address (&hints)),
+                             embed().handleEmbedMessage (reaper::embedSupported, 0, 0) });
+    });
+
+    const bool finished = done.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+    test::runMessageLoopUntil ([&] { return done.wait_for (std::chrono::seconds (0)) == std::future_status::ready; });
+    host.join();
+    ASSERT_TRUE (finished) << "the messages waited for JUCE's thread";
+
+    EXPECT_EQ (done.get(), (std::vector<EmbedValue> { 1, 0, 1, 1, 1 }));
+    EXPECT_FALSE (drewAsMessageThread.load());
+    test::expectBitmapShows (mixer, referenceImage (250));
+    test::expectBitmapShows (panel, EmbedPainting::drawTrackPanelBar (180, 30, 1.0f));
+
+    // The wheel edits: it waits for JUCE's thread, and edits as it.
+    struct EditThread : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override
+        {
+            asMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<bool> asMessageThread { false };
+    } editThread;
+    auto* gateThreshold = processor->apvts.getParameter ("gate_thresh");
+    gateThreshold->addListener (&editThread);
+
+    auto info = mixerInfo (125); // on the MIX page's gate threshold knob, at (25, 195.625) in strip units
+    info.mouseX = 25;
+    info.mouseY = 196;
+    info.wheelAmount = 120;
+    std::atomic<EmbedValue> wheel { -1 };
+    std::thread wheelHost ([&] { wheel = embed().handleEmbedMessage (reaper::embedMouseWheel, 0, address (&info)); });
+    test::runMessageLoopUntil ([&] { return wheel.load() != -1; });
+    wheelHost.join();
+    gateThreshold->removeListener (&editThread);
+
+    EXPECT_EQ (wheel.load(), reaper::embedHandledRedraw);
+    EXPECT_TRUE (editThread.asMessageThread.load());
 }
 
 TEST (StripEmbedThreads, AnInstanceMadeOffTheMessageThreadTouchesNoComponent)
