@@ -61,27 +61,39 @@ void EditorSizeConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juc
                                                         contentAtPress.getHeight() + frameHeight);
     ComponentBoundsConstrainer::checkBounds (fromContent, contentBefore, limits, false, false, true, true);
 
-    bounds = fitOnScreen (fromContent);
+    bounds = fitOnScreen (fromContent, previousBounds);
 }
 
-juce::Rectangle<int> EditorSizeConstrainer::fitOnScreen (juce::Rectangle<int> bounds) const
+std::optional<juce::Point<int>> EditorSizeConstrainer::roomOnScreen (juce::Rectangle<int> previousBounds) const
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor.getScreenBounds());
     if (display == nullptr)
-        return bounds;
+        return std::nullopt;
 
-    const auto room = editor.getLocalArea (nullptr, display->userArea);
-    if (bounds.getWidth() <= room.getWidth() && bounds.getHeight() <= room.getHeight())
+    // The corner keeps the top-left where it is, so what counts is how far
+    // the user area reaches right of and below the editor: a host's title
+    // bar and toolbars above it take their share of the screen's height.
+    // Measured in the editor's own coordinates, whose origin is its top-left
+    // corner; a top-level editor's sizes include its window frame, part of
+    // which lies left of and above that corner.
+    const auto area = editor.getLocalArea (nullptr, display->userArea);
+    const auto frameBefore = editor.getPosition() - previousBounds.getPosition();
+    return juce::Point<int> (area.getRight() + frameBefore.x, area.getBottom() + frameBefore.y);
+}
+
+juce::Rectangle<int> EditorSizeConstrainer::fitOnScreen (juce::Rectangle<int> bounds, juce::Rectangle<int> previousBounds) const
+{
+    const auto room = roomOnScreen (previousBounds);
+    if (! room.has_value() || (bounds.getWidth() <= room->x && bounds.getHeight() <= room->y))
         return bounds;
 
     const double aspectRatio = getFixedAspectRatio();
     if (aspectRatio <= 0.0)
-        return bounds.withSize (juce::jmin (bounds.getWidth(), room.getWidth()),
-                                juce::jmin (bounds.getHeight(), room.getHeight()));
+        return bounds.withSize (juce::jmin (bounds.getWidth(), room->x), juce::jmin (bounds.getHeight(), room->y));
 
-    // The tallest size of the view's shape that the screen shows whole; the
-    // minimum size stays the minimum even on a screen smaller than it.
-    int height = juce::jmin (bounds.getHeight(), room.getHeight(), (int) std::floor (room.getWidth() / aspectRatio));
+    // The tallest size of the view's shape that the screen shows whole from
+    // there; the minimum size stays the minimum even where less would fit.
+    int height = juce::jmin (bounds.getHeight(), room->y, (int) std::floor (room->x / aspectRatio));
     height = juce::jmax (height, getMinimumHeight());
     return bounds.withSize (juce::roundToInt (height * aspectRatio), height);
 }

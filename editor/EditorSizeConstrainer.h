@@ -12,8 +12,9 @@ namespace torvel
 // than from the editor's own size: a host may hold the editor wider than
 // the content (at least as wide as its own toolbar), and a drag measured
 // from that width would jump to the scale of that width at the first pixel.
-// The corner also never asks for more than the screen the editor is on
-// can show.
+// The corner also never takes the editor's right or bottom edge past the
+// user area of the screen the editor is on, from where the editor sits: a
+// corner dragged off the screen could not be grabbed again.
 class EditorSizeConstrainer : public juce::ComponentBoundsConstrainer
 {
 public:
@@ -43,7 +44,10 @@ private:
     std::optional<CornerDrag> drag;
 
     juce::Rectangle<int> contentArea() const;
-    juce::Rectangle<int> fitOnScreen (juce::Rectangle<int> bounds) const;
+    // How wide and high the corner's bounds may grow with their top-left
+    // where it is; nothing when the editor is on no display.
+    std::optional<juce::Point<int>> roomOnScreen (juce::Rectangle<int> previousBounds) const;
+    juce::Rectangle<int> fitOnScreen (juce::Rectangle<int> bounds, juce::Rectangle<int> previousBounds) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorSizeConstrainer)
 };

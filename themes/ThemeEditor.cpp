@@ -304,8 +304,9 @@ void ThemeEditor::openPicker (int role)
     // holds the keyboard focus, and on Linux a press inside the box, a host
     // or the window manager can take the focus elsewhere in the middle of a
     // drag. So nothing here follows the focus: a click outside the box or
-    // Escape ends its modal state, and then it goes.
-    pickerBox = std::make_unique<juce::CallOutBox> (*picker, swatches[(size_t) role].getScreenBounds(), nullptr);
+    // Escape ends its modal state, and then it goes. The box itself ignores
+    // what the window manager sends meanwhile.
+    pickerBox = std::make_unique<PickerCallOutBox> (*picker, swatches[(size_t) role].getScreenBounds(), nullptr);
     pickerBox->setVisible (true);
     pickerBox->enterModalState (true, juce::ModalCallbackFunction::create (
         [safeThis = juce::Component::SafePointer<ThemeEditor> (this),

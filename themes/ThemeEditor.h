@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PickerCallOutBox.h"
 #include "ThemeColours.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -124,7 +125,7 @@ private:
 
     // The box shows the picker without owning it, so it goes first.
     std::unique_ptr<LivePicker> picker;
-    std::unique_ptr<juce::CallOutBox> pickerBox;
+    std::unique_ptr<PickerCallOutBox> pickerBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThemeEditor)
 };

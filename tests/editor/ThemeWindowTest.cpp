@@ -1,8 +1,8 @@
 // The theme editor in its window beside the plug-in's editor: placement,
 // title, the background that follows the panel, replacing and closing the
-// window, the live picker (also worked by hand: it stays open while in use
-// and goes with the theme editor) and the message shown when a theme cannot
-// be saved.
+// window, the live picker (also worked by hand: it stays open while in use,
+// after a pause too, closes on a press outside it or Escape, and goes with
+// the theme editor) and the message shown when a theme cannot be saved.
 
 #include "BuiltInThemes.h"
 #include "EditorFixture.h"
@@ -213,6 +213,24 @@ TEST_F (ThemeWindow, ThePickerEditsLiveFromACallOutBox)
     EXPECT_TRUE (runMessageLoopUntil ([] { return findDesktopWindows<juce::CallOutBox>().empty(); }));
 }
 
+TEST_F (ThemeWindow, ThePickerIgnoresAnInputAttemptWithNoPress)
+{
+    // What JUCE does on Linux when the window manager answers a window that
+    // has set its bounds afresh: it hands the open box an input attempt.
+    openFromMenu();
+    content.themeEditor->openPicker (1);
+    ASSERT_TRUE (runMessageLoopUntil ([] { return ! findDesktopWindows<juce::CallOutBox>().empty(); }));
+    juce::Component::SafePointer<juce::CallOutBox> box (findDesktopWindows<juce::CallOutBox>().front());
+    ASSERT_FALSE (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown());
+
+    box->inputAttemptWhenModal();
+    runMessageLoopUntil ([] { return false; }, 300);
+
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->isShowing());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), box.getComponent());
+}
+
 //==============================================================================
 // The picker worked by hand: presses, drags and keys come from the X server,
 // so the window manager sees them and the focus moves as it does for a
@@ -284,21 +302,23 @@ protected:
     // Presses at the first point of the target, moves through the others
     // one at a time, each time until the live colour moves (or a bounded
     // wait passes), rests for half a second as a hand does before it lets
-    // go, and releases. Returns every value the live colour took.
+    // go, and releases. Returns every value the live colour took. When the
+    // box closes under the hand, the hand stops there and lets go.
     std::set<juce::uint32> dragThrough (juce::Component& target, const std::vector<juce::Point<int>>& points,
                                         const std::function<void()>& afterThePress = {})
     {
         const auto live = [] { return ThemePalette::panel.getARGB(); };
         std::set<juce::uint32> seen;
+        const juce::Component::SafePointer<juce::Component> stillThere (&target);
 
         hand.moveTo (target, points.front());
         hand.press();
-        runMessageLoopUntil ([&] { return target.isMouseButtonDown(); });
+        runMessageLoopUntil ([&] { return stillThere == nullptr || target.isMouseButtonDown(); });
         if (afterThePress)
             afterThePress();
         seen.insert (live());
 
-        for (size_t i = 1; i < points.size(); ++i)
+        for (size_t i = 1; i < points.size() && stillThere != nullptr; ++i)
         {
             const auto before = live();
             hand.moveTo (target, points[i]);
@@ -319,6 +339,45 @@ protected:
     static void waitHalfASecond()
     {
         runMessageLoopUntil ([] { return false; }, 500);
+    }
+
+    // A user's pause, long enough for every window of this process to
+    // drop its backing image (JUCE does after 3 s without painting): the
+    // next paint of each then sets its bounds afresh and the window manager
+    // answers with a configure event, which JUCE hands to the open box as
+    // an input attempt. `meanwhile` runs once, 3.5 s in.
+    static void pauseAsAUserDoes (const std::function<void()>& meanwhile = {})
+    {
+        runMessageLoopUntil ([] { return false; }, 3500);
+        if (meanwhile)
+            meanwhile();
+        runMessageLoopUntil ([] { return false; }, 700);
+    }
+
+    // Opens the panel colour's picker, pauses, then presses in the colour
+    // area, rests, drags down its diagonal in three steps and lets go: the
+    // box must still be there after the release, and the live colour must
+    // have followed every step.
+    void pressAfterAPause (const std::function<void()>& duringThePause = {})
+    {
+        auto* box = clickSwatch (1);
+        ASSERT_NE (box, nullptr);
+        juce::Component::SafePointer<juce::CallOutBox> watched (box);
+        auto* area = colourArea (*box);
+        ASSERT_NE (area, nullptr);
+
+        pauseAsAUserDoes (duringThePause);
+        ASSERT_TRUE (watched != nullptr && shownBox() == watched.getComponent()) << "the picker closed during the pause";
+
+        std::vector<juce::Point<int>> diagonal;
+        for (int step = 0; step <= 3; ++step)
+            diagonal.push_back (area->getLocalBounds().getRelativePoint (0.25f + 0.2f * (float) step, 0.25f + 0.2f * (float) step));
+        const auto colours = dragThrough (*area, diagonal, [] { waitHalfASecond(); });
+        EXPECT_EQ (colours.size(), diagonal.size()) << "the live colour did not follow every step of the drag";
+
+        waitHalfASecond();
+        ASSERT_TRUE (watched != nullptr && shownBox() == watched.getComponent()) << "the picker closed after the press";
+        EXPECT_EQ (content.themeEditor->swatches[1].colour, ThemePalette::panel.getARGB());
     }
 
     XTestInput hand;
@@ -389,6 +448,57 @@ TEST_F (ThemePickerByHand, EscapeClosesItAndTheNextSwatchClickOpensItAgain)
     ASSERT_NE (clickSwatch (3), nullptr);
     waitHalfASecond();
     EXPECT_NE (shownBox(), nullptr);
+}
+
+TEST_F (ThemePickerByHand, StaysOpenAtAPressAfterAPauseAndAClickOutsideStillClosesIt)
+{
+    pressAfterAPause();
+    if (HasFatalFailure())
+        return;
+
+    const juce::Point<int> outside (30, 30);
+    ASSERT_FALSE (shownBox()->getScreenBounds().contains (editor->localPointToGlobal (outside)));
+    hand.clickOn (*editor, outside);
+    EXPECT_TRUE (noBoxLeft());
+}
+
+TEST_F (ThemePickerByHand, StaysOpenWhenTheThemeWindowRepaintsDuringThePause)
+{
+    // The theme window's repaint after 3.5 s idle makes the window manager
+    // answer while no button is down.
+    pressAfterAPause ([this] { content.themeDialog->repaint(); });
+}
+
+TEST_F (ThemePickerByHand, DraggingTheThemeWindowByItsTitleBarClosesIt)
+{
+    // A swatch of the right-hand column: its box leaves the left of the
+    // title bar free.
+    auto* box = clickSwatch (4);
+    ASSERT_NE (box, nullptr);
+    waitHalfASecond();
+
+    // A press on the title bar reaches the window manager only: the title
+    // bar is its own. Well clear of the box: the window manager's frame may
+    // have moved the window a little since JUCE last heard where it is.
+    auto& window = *content.themeDialog;
+    const auto frame = window.getPeer()->getFrameSizeIfPresent();
+    ASSERT_TRUE (frame && frame->getTop() > 0);
+    const juce::Point<int> onTitleBar (window.getWidth() / 4, -frame->getTop() / 2);
+    ASSERT_FALSE (box->getScreenBounds().expanded (30).contains (window.localPointToGlobal (onTitleBar)));
+
+    const auto start = window.getScreenPosition();
+    hand.moveTo (window, onTitleBar);
+    hand.press();
+    for (int step = 1; step <= 4; ++step)
+    {
+        hand.moveTo (window, onTitleBar + juce::Point<int> (10 * step, 10 * step));
+        runMessageLoopUntil ([] { return false; }, 100);
+    }
+    hand.release();
+
+    EXPECT_TRUE (noBoxLeft());
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return window.getScreenPosition() != start; }, 2000))
+        << "the window did not move: the press missed its title bar";
 }
 
 TEST_F (ThemeWindow, ThePickerGoesWithTheThemeEditor)

@@ -71,6 +71,21 @@ bool XTestInput::isFramed (juce::Component& component)
     return parent != root;
 }
 
+std::optional<juce::Point<int>> XTestInput::windowPositionOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return std::nullopt;
+
+    int x = 0, y = 0;
+    Window child = 0;
+    if (! XTranslateCoordinates (display, (Window) peer->getNativeHandle(), DefaultRootWindow (display), 0, 0, &x, &y,
+                                 &child))
+        return std::nullopt;
+
+    return (juce::Point<double> (x, y) / peer->getPlatformScaleFactor()).roundToInt();
+}
+
 void XTestInput::press()
 {
     if (display == nullptr)

@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 struct _XDisplay;
 
 namespace torvel::test
@@ -29,6 +31,10 @@ public:
     // Whether the window manager has put the component's window into a
     // frame of its own: until then it may still move the window.
     bool isFramed (juce::Component& component);
+
+    // Where the server has the top-left of the component's window on the
+    // screen; JUCE may hear of it only later. Null when it cannot tell.
+    std::optional<juce::Point<int>> windowPositionOf (juce::Component& component);
 
     // The left button.
     void press();
