@@ -2,8 +2,8 @@
 
 namespace torvel
 {
-PickerCallOutBox::PickerCallOutBox (juce::Component& content, juce::Rectangle<int> areaToPointTo, juce::Component* parent)
-    : juce::CallOutBox (content, areaToPointTo, parent)
+PickerCallOutBox::PickerCallOutBox (juce::Component& contentComponent, juce::Rectangle<int> areaToPointTo, juce::Component* parent)
+    : juce::CallOutBox (contentComponent, areaToPointTo, parent)
 {
 }
 

@@ -19,9 +19,9 @@ namespace torvel
 class PickerCallOutBox : public juce::CallOutBox
 {
 public:
-    // As juce::CallOutBox: shows `content` without owning it, pointing at
+    // As juce::CallOutBox: shows the content without owning it, pointing at
     // `areaToPointTo` (screen coordinates when `parent` is null).
-    PickerCallOutBox (juce::Component& content, juce::Rectangle<int> areaToPointTo, juce::Component* parent);
+    PickerCallOutBox (juce::Component& contentComponent, juce::Rectangle<int> areaToPointTo, juce::Component* parent);
     ~PickerCallOutBox() override;
 
     void inputAttemptWhenModal() override;
