@@ -5,6 +5,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace torvel::test
 {
 namespace
@@ -129,6 +132,19 @@ XConnection::WindowId XConnection::createWindow (int x, int y, int width, int he
     XStoreName (d, window, "Host");
     XMapWindow (d, window);
     XSync (d, False);
+
+    // A window manager that has only just started may let the first map
+    // request go unanswered, and the window then never shows; a host's
+    // windows are on the screen, so the request is made again until it is.
+    for (int wait = 1; wait <= 60 && ! isViewable (window); ++wait)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (25));
+        if (wait % 10 == 0)
+        {
+            XMapWindow (d, window);
+            XSync (d, False);
+        }
+    }
     return window;
 }
 
