@@ -104,8 +104,11 @@ PointerModifiers::~PointerModifiers() = default;
 juce::ModifierKeys PointerModifiers::current()
 {
    #if JUCE_LINUX || JUCE_BSD
-    static PointerModifiers processWide;
-    return processWide.read();
+    // Kept until the process ends, and never closed: closed at exit, after
+    // JUCE has let go of its own X connection, the X library would be
+    // unloaded under what JUCE left allocated in it.
+    static auto* const processWide = new PointerModifiers();
+    return processWide->read();
    #else
     return juce::ModifierKeys::getCurrentModifiersRealtime();
    #endif
