@@ -101,15 +101,32 @@ juce::ModifierKeys PointerModifiers::read() { return {}; }
 
 PointerModifiers::~PointerModifiers() = default;
 
-juce::ModifierKeys PointerModifiers::current()
+std::shared_ptr<PointerModifiers> PointerModifiers::getShared()
+{
+    // Only a weak reference here: the shares decide when it closes. It is
+    // closed while JUCE still holds the X library, so the library is not
+    // unloaded under what JUCE left allocated in it.
+    static std::mutex lock;
+    static std::weak_ptr<PointerModifiers> shared;
+
+    const std::lock_guard<std::mutex> hold (lock);
+    auto connection = shared.lock();
+    if (connection == nullptr)
+    {
+        connection = std::make_shared<PointerModifiers>();
+        shared = connection;
+    }
+    return connection;
+}
+
+juce::ModifierKeys PointerModifiers::current (std::shared_ptr<PointerModifiers>& share)
 {
    #if JUCE_LINUX || JUCE_BSD
-    // Kept until the process ends, and never closed: closed at exit, after
-    // JUCE has let go of its own X connection, the X library would be
-    // unloaded under what JUCE left allocated in it.
-    static auto* const processWide = new PointerModifiers();
-    return processWide->read();
+    if (share == nullptr)
+        share = getShared();
+    return share->read();
    #else
+    juce::ignoreUnused (share);
     return juce::ModifierKeys::getCurrentModifiersRealtime();
    #endif
 }

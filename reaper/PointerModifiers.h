@@ -33,11 +33,18 @@ public:
     // not connected.
     juce::ModifierKeys read();
 
+    // The process's connection, shared by whoever holds it: the first to ask
+    // opens it, and it closes when the last share goes. A host may unload
+    // the module once its last instance is gone and load it again; what the
+    // instances opened must go with them, or every load would leave a
+    // connection to the X server behind.
+    static std::shared_ptr<PointerModifiers> getShared();
+
     // What the strip's mouse operations get with REAPER's messages: on
-    // Linux the X server's answer through one connection of the process,
-    // opened the first time (nothing held when there is no X server);
-    // elsewhere JUCE's own answer.
-    static juce::ModifierKeys current();
+    // Linux the X server's answer through the shared connection, which
+    // `share` takes the first time and keeps (nothing held when there is no
+    // X server); elsewhere JUCE's own answer, and `share` stays empty.
+    static juce::ModifierKeys current (std::shared_ptr<PointerModifiers>& share);
 
 private:
     struct Connection;

@@ -134,6 +134,25 @@ bool StripConsole::isHostThread() const noexcept
     return host == nullptr || host == juce::Thread::getCurrentThreadId();
 }
 
+void StripConsole::readTracksIfAsked()
+{
+    if (! isHostThread() || ! tracksAsked.exchange (false))
+        return;
+
+    // Held throughout: an instance that another thread destroys takes
+    // itself off the list first, so every instance on it is whole until the
+    // reading ends. REAPER's reads do not call back into the plug-in.
+    const juce::SpinLock::ScopedLockType lock (consoleRegistry().lock);
+    for (auto* instance : instances)
+    {
+        if (auto* embed = instance->getStripEmbed())
+        {
+            embed->isInCurrentProject();
+            embed->getTrackInfo();
+        }
+    }
+}
+
 void StripConsole::serveHost()
 {
     workForHost = false;

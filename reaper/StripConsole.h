@@ -67,13 +67,22 @@ public:
     // not do on another thread (see Window::serveHost).
     void serveHost();
 
-    // Whether the console has something waiting for serveHost. Set on the
-    // message thread when the window leaves work for the host's thread,
-    // cleared by serveHost; read on the host's thread, which lends itself
-    // the message-thread role for a message that edits nothing only when
-    // this is set.
+    // Whether the console has something waiting for serveHost: edits made
+    // in its columns, or a new listing. Set on the message thread when the
+    // window leaves such work for the host's thread, cleared by serveHost;
+    // read on the host's thread, which lends itself the message-thread role
+    // for a message that edits nothing only when this is set.
     bool hasWorkForHost() const noexcept { return workForHost.load(); }
     void noteWorkForHost() noexcept { workForHost = true; }
+
+    // The console's columns show each instance's track as REAPER last told
+    // it on the host's thread. The window asks on every tick (message
+    // thread); the host's next embedded-UI message of any kind reads every
+    // registered instance's track there and then (host's thread), without
+    // waiting for JUCE's thread: the answers are kept by each embedding
+    // (StripEmbed::getTrackInfo), under its own guard.
+    void askForTracks() noexcept { tracksAsked = true; }
+    void readTracksIfAsked();
 
 private:
     StripConsole() = default;
@@ -82,6 +91,7 @@ private:
     std::unique_ptr<Window> window;
     std::atomic<juce::Thread::ThreadID> hostThread { nullptr };
     std::atomic<bool> workForHost { false };
+    std::atomic<bool> tracksAsked { false };
 
     JUCE_DECLARE_NON_COPYABLE (StripConsole)
 };

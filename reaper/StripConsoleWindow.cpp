@@ -56,11 +56,17 @@ void StripConsole::Window::timerCallback()
     else
     {
         // REAPER may not be asked from this thread: the host's next message
-        // reads it (serveHost), and until then the columns show what was
-        // last read there. Their meters and controls move meanwhile.
-        refreshAsked = true;
-        relistAsked = relistAsked || relistDue;
-        owner->noteWorkForHost();
+        // reads the tracks there, and until then the columns show what was
+        // last read. Their meters and controls move meanwhile. A new listing
+        // deletes columns, and a column may hold a knob's gesture, which
+        // ends there: that waits for the host's thread (serveHost), and only
+        // when the listing by what was last read differs.
+        owner->askForTracks();
+        if (relistDue && ! matchesColumns (owner->findInstances()))
+        {
+            relistAsked = true;
+            owner->noteWorkForHost();
+        }
     }
 
     for (auto* column : columns)
@@ -98,24 +104,24 @@ void StripConsole::Window::serveHost()
 {
     runWaitingEdits();
 
-    if (! std::exchange (refreshAsked, false))
-        return;
-
-    if (std::exchange (relistAsked, false))
-        rebuildColumns();
-
-    for (auto* column : columns)
-        column->refresh(); // reads the track from REAPER, here on its thread
+    // The columns are drawn on JUCE's thread; only new ones are drawn here,
+    // so that they do not wait for its next tick with no picture.
+    if (std::exchange (relistAsked, false) && rebuildColumns())
+        for (auto* column : columns)
+            column->refresh();
 }
 
-void StripConsole::Window::rebuildColumns()
+bool StripConsole::Window::matchesColumns (const std::vector<TorvelAudioProcessor*>& found) const
+{
+    return std::equal (found.begin(), found.end(), columns.begin(), columns.end(),
+                       [] (TorvelAudioProcessor* instance, const Column* column) { return column->instance == instance; });
+}
+
+bool StripConsole::Window::rebuildColumns()
 {
     const auto found = owner->findInstances();
-
-    const bool unchanged = std::equal (found.begin(), found.end(), columns.begin(), columns.end(),
-                                       [] (TorvelAudioProcessor* instance, const Column* column) { return column->instance == instance; });
-    if (unchanged)
-        return;
+    if (matchesColumns (found))
+        return false;
 
     columns.clear();
     for (auto* instance : found)
@@ -127,6 +133,7 @@ void StripConsole::Window::rebuildColumns()
         content.addAndMakeVisible (column);
     }
     layoutColumns();
+    return true;
 }
 
 void StripConsole::Window::layoutColumns()

@@ -12,9 +12,12 @@ namespace torvel
 //
 // It runs on JUCE's message thread. When that is not the host's thread (see
 // StripConsole::setHostThread), what needs the host's thread waits for the
-// host's next embedded-UI message (serveHost): reading REAPER (the track
-// titles, the listing), edits made in the columns, and deleting columns on a
-// new listing (a column may hold a knob's gesture, which ends there).
+// host's next embedded-UI message: reading REAPER (the track titles and
+// numbers, whether the project is the current one), which that message does
+// at once beside JUCE's thread (StripConsole::readTracksIfAsked); and,
+// holding JUCE's thread still (serveHost), edits made in the columns and
+// deleting columns on a new listing (a column may hold a knob's gesture,
+// which ends there). The columns are drawn here, from what was last read.
 class StripConsole::Window : public juce::DocumentWindow,
                              private juce::Timer
 {
@@ -25,8 +28,8 @@ public:
     void closeButtonPressed() override;
 
     // Lists the instances and, when the list differs from the columns,
-    // recreates the columns and lays them out.
-    void rebuildColumns();
+    // recreates the columns and lays them out; true when it did.
+    bool rebuildColumns();
 
     // Deletes the instance's columns at once and closes up the others.
     void removeColumnsOf (TorvelAudioProcessor& instance);
@@ -45,8 +48,8 @@ public:
     void runWhereHostAccepts (Column& column, ColumnEdit edit, bool isMove);
 
     // On the host's thread, holding the message-thread role: runs the
-    // waiting column edits in order, then, when the timer asked, lists the
-    // instances again (on every 15th tick) and reads the columns' titles.
+    // waiting column edits in order, then, when the timer found that the
+    // listing changed, lists the instances again and draws the new columns.
     void serveHost();
 
     const juce::OwnedArray<Column>& getColumns() const noexcept { return columns; }
@@ -71,8 +74,9 @@ private:
         bool isMove;
     };
     std::vector<WaitingEdit> waitingEdits;
-    bool refreshAsked = false, relistAsked = false;
+    bool relistAsked = false;
 
+    bool matchesColumns (const std::vector<TorvelAudioProcessor*>& found) const;
     void layoutColumns();
     void runWaitingEdits();
 };

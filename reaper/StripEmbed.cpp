@@ -46,6 +46,15 @@ namespace
                 return false;
         }
     }
+
+    // The strip reads the modifier keys for what they change: a press (Alt
+    // resets), a drag and the wheel (Shift is fine). A hover ignores them,
+    // and asking the X server costs a round trip.
+    bool usesModifiers (Steinberg::int32 message, bool dragging)
+    {
+        return message == reaper::embedLeftButtonDown || message == reaper::embedMouseWheel
+               || (message == reaper::embedMouseMove && dragging);
+    }
 } // namespace
 
 //==============================================================================
@@ -118,11 +127,18 @@ public:
     }
 
     // REAPER's API belongs to REAPER's user-interface thread: it is asked
-    // there only, and the console reads the answers elsewhere.
+    // there only, and the console reads the answers on JUCE's thread, which
+    // may run beside it.
     TrackInfo getTrackInfo() const
     {
         if (console->isHostThread())
-            knownTrack = ReaperTrack::readTrackInfo (hostApi.load());
+        {
+            auto read = ReaperTrack::readTrackInfo (hostApi.load());
+            const juce::SpinLock::ScopedLockType hold (knownLock);
+            knownTrack = read;
+            return read;
+        }
+        const juce::SpinLock::ScopedLockType hold (knownLock);
         return knownTrack;
     }
 
@@ -130,7 +146,7 @@ public:
     {
         if (console->isHostThread())
             knownInCurrentProject = ReaperTrack::isInCurrentProject (hostApi.load());
-        return knownInCurrentProject;
+        return knownInCurrentProject.load();
     }
 
     // The console does first what waited for the host's thread, then the
@@ -142,21 +158,34 @@ public:
     }
 
     // Whether a message must be handled where JUCE's message thread is held
-    // still. The mouse may edit, and JUCE's VST3 client tells the host of an
-    // edit only on the message thread; the console may have left work for
-    // the host's thread; a strip may have to load the theme or make its
-    // emblem (StripRenderer::needsMessageThread). Everything else a message
-    // does is safe beside JUCE's thread (see handleEmbedMessage). Ask
-    // holding the palette's lock, and handle the message without letting it
-    // go.
+    // still. A mouse message that may edit, because JUCE's VST3 client tells
+    // the host of an edit only on the message thread; any message while the
+    // console has left work for the host's thread; a paint when the strip
+    // has to load the theme or make its emblem
+    // (StripRenderer::needsMessageThread). Everything else a message does is
+    // safe beside JUCE's thread (see handleEmbedMessage). Ask holding the
+    // palette's lock, and handle the message without letting it go.
     bool needsMessageThread (Steinberg::int32 message, reaper::EmbedValue parm3) const
     {
-        if (isMouseMessage (message) || console->hasWorkForHost())
+        const auto* info = reinterpret_cast<const reaper::EmbedDrawInfo*> (parm3);
+        if (console->hasWorkForHost() || (isMouseMessage (message) && mouseMayEdit (message, info)))
             return true;
 
-        const auto* info = reinterpret_cast<const reaper::EmbedDrawInfo*> (parm3);
         return message == reaper::embedPaint && info != nullptr
                && info->context != reaper::EmbedDrawInfo::trackPanelContext && strip.needsMessageThread();
+    }
+
+    // Only a press, a drag, a release, a double click and the wheel can
+    // change a parameter (or, on the track panel, the mixer's view). A move
+    // with no knob held only changes which knob is lit, and REAPER sends one
+    // whenever the pointer crosses a strip.
+    bool mouseMayEdit (Steinberg::int32 message, const reaper::EmbedDrawInfo* info) const
+    {
+        if (info == nullptr)
+            return false;
+        if (info->context == reaper::EmbedDrawInfo::trackPanelContext)
+            return message == reaper::embedLeftButtonDown;
+        return message != reaper::embedMouseMove || strip.getDragKnob() >= 0;
     }
 
     //==============================================================================
@@ -200,9 +229,16 @@ public:
     int lastPaintHeight = 0;
     juce::String trackPanelKey;
 
-    // What REAPER last told about the holding track, on its thread.
+    // What REAPER last told about the holding track, on its thread. The
+    // host's thread writes it while JUCE's thread may read it for the
+    // console.
+    mutable juce::SpinLock knownLock;
     mutable TrackInfo knownTrack;
-    mutable bool knownInCurrentProject = true;
+    mutable std::atomic<bool> knownInCurrentProject { true };
+
+    // The process's X connection for the modifier keys, from the first
+    // mouse message that needs them until this embedding goes.
+    std::shared_ptr<PointerModifiers> pointerModifiers;
 
 private:
     // The reference the host's queryInterface added is given back when the
@@ -267,7 +303,9 @@ private:
 
         const juce::Point<float> position ((float) info->mouseX, (float) info->mouseY);
         const int width = info->width;
-        const auto modifiers = PointerModifiers::current();
+        const auto modifiers = usesModifiers (message, strip.getDragKnob() >= 0)
+                                   ? PointerModifiers::current (pointerModifiers)
+                                   : juce::ModifierKeys();
 
         bool changed = false;
         switch (message)
@@ -301,6 +339,10 @@ reaper::EmbedValue StripEmbed::handleEmbedMessage (Steinberg::int32 message, rea
     // accepts parameter edits and where REAPER's API may be called.
     impl->console->setHostThread (juce::Thread::getCurrentThreadId());
 
+    // What the console asked to be read from REAPER, read here without
+    // waiting for JUCE's thread.
+    impl->console->readTracksIfAsked();
+
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager == nullptr || messageManager->isThisTheMessageThread())
         return impl->handleOnHostThread (message, parm2, parm3);
@@ -312,13 +354,15 @@ reaper::EmbedValue StripEmbed::handleEmbedMessage (Steinberg::int32 message, rea
     if (messageManager->currentThreadHasLockedMessageManager())
         return impl->handleMessage (message, parm2, parm3);
 
-    // Most messages are paints, sent for every visible strip many times a
-    // second, and edit nothing: they run here and now, beside JUCE's
-    // thread, rather than wait for it to hand over its role (on Linux it
-    // looks at its queue only every millisecond while it has nothing to
-    // do). What such a message reads is guarded so:
-    //  - the strip's own state, lastPaintHeight and trackPanelKey: only the
-    //    host's thread touches them (all of REAPER's messages come on it);
+    // Most messages are paints and hover moves, sent for every visible strip
+    // many times a second, and edit nothing: they run here and now, beside
+    // JUCE's thread, rather than wait for it to hand over its role (on Linux
+    // it looks at its queue only every millisecond while it has nothing to
+    // do, and it may be busy drawing the console). What such a message reads
+    // is guarded so:
+    //  - the strip's own state (pages, hover, drag), lastPaintHeight and
+    //    trackPanelKey: only the host's thread touches them (all of REAPER's
+    //    messages come on it);
     //  - the palette, the meter record shared with the console's column and
     //    JUCE's typefaces: the palette's lock, held from the question below
     //    to the end of the message (StripRenderer::render says more);

@@ -33,8 +33,7 @@ public:
     // The holding track and whether its project is the one in front. REAPER
     // is asked only on the host's thread (StripConsole::isHostThread), and
     // the answer is remembered; on any other thread the answer is the one
-    // last read there. Message thread, or the host's thread holding its
-    // role.
+    // last read there. Any thread: what was read is guarded.
     TrackInfo getTrackInfo() const;
     bool isInCurrentProject() const;
 
@@ -43,11 +42,12 @@ public:
     MeterBallistics* getMeterBallistics() noexcept;
 
     // One embedded-UI message, on the host's user-interface thread. Off
-    // JUCE's message thread, a message that may edit (the mouse), or that
-    // finds work the console left for the host, makes the sending thread
-    // the message thread for the whole message (see MessageThreadLoan), so
-    // that the edits reach the host on that thread; the others (paints,
-    // size hints) run at once beside JUCE's thread.
+    // JUCE's message thread, a message that may edit (a press, a drag, a
+    // release, a double click, the wheel), or that finds edits the console
+    // left for the host, makes the sending thread the message thread for the
+    // whole message (see MessageThreadLoan), so that the edits reach the
+    // host on that thread; the others (paints, hover moves, size hints, and
+    // the console's reading of REAPER) run at once beside JUCE's thread.
     reaper::EmbedValue handleEmbedMessage (Steinberg::int32 message, reaper::EmbedValue parm2, reaper::EmbedValue parm3);
 
     class Impl;

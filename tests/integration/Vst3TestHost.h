@@ -50,8 +50,9 @@ public:
     }
 };
 
-// The module, entered by each test that makes one and left at its end;
-// never unloaded, as JUCE's threads inside it live until the process ends.
+// The module, entered by each test that makes one and left at its end. It
+// stays loaded unless a test unloads it, as a host may once its last
+// instance is gone.
 class LoadedModule
 {
 public:
@@ -70,14 +71,16 @@ public:
             factory = getFactory();
     }
 
-    ~LoadedModule()
+    ~LoadedModule() { leave(); }
+
+    // Leaves the module and unloads it. Every instance and every interface
+    // of it must have been released.
+    void unload()
     {
-        if (factory != nullptr)
-            factory->release();
-        using ModuleExit = bool (*)();
+        leave();
         if (handle != nullptr)
-            if (auto exit = reinterpret_cast<ModuleExit> (dlsym (handle, "ModuleExit")))
-                exit();
+            dlclose (handle);
+        handle = nullptr;
     }
 
     // The identifier of the class in that category ("Audio Module Class",
@@ -108,6 +111,22 @@ public:
 
     void* handle = nullptr;
     Steinberg::IPluginFactory* factory = nullptr;
+
+private:
+    bool left = false;
+
+    void leave()
+    {
+        if (std::exchange (left, true))
+            return;
+        if (factory != nullptr)
+            factory->release();
+        factory = nullptr;
+        using ModuleExit = bool (*)();
+        if (handle != nullptr)
+            if (auto exit = reinterpret_cast<ModuleExit> (dlsym (handle, "ModuleExit")))
+                exit();
+    }
 };
 
 // The host's side of parameter edits: every beginEdit, performEdit and

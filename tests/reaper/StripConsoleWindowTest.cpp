@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -371,6 +372,63 @@ TEST_F (StripConsoleWindowTest, OffReapersThreadColumnEditsAndReaperReadsWaitFor
     ASSERT_GT (threads.size(), asked); // what the ticks asked for
     for (size_t i = asked; i < threads.size(); ++i)
         EXPECT_EQ (threads[i], reaper.getId());
+}
+
+// The console's ticks ask for the tracks afresh, and the host's next
+// message of any kind reads them there and then: it does not wait for
+// JUCE's thread (here that thread does nothing until the message is done),
+// nor does it draw the columns, which JUCE's thread draws on its next tick
+// from what was read.
+TEST_F (StripConsoleWindowTest, HostsMessagesReadTheTracksWithoutWaitingForJucesThreadOrDrawing)
+{
+    auto& track = world.addTrack (3.0, "Bass");
+    auto& host = hosts.emplace_back (world, &track, &first);
+    auto& instance = *instances.emplace_back (std::make_unique<TorvelAudioProcessor>());
+    instance.setIHostApplication (&host);
+    console->showWindow();
+    auto& column = *window().getColumns()[0];
+
+    // One message from a thread of its own, which becomes the host's thread;
+    // false when it was not done within seconds.
+    std::thread::id hostThread;
+    const auto sendWithoutServingJuce = [&] {
+        std::promise<void> sent;
+        auto done = sent.get_future();
+        std::thread reaperThread ([&] {
+            instance.getStripEmbed()->handleEmbedMessage (reaper::embedSupported, 0, 0);
+            sent.set_value();
+        });
+        hostThread = reaperThread.get_id();
+        const bool finished = done.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+        test::runMessageLoopUntil ([&] { return done.wait_for (std::chrono::seconds (0)) == std::future_status::ready; });
+        reaperThread.join();
+        return finished;
+    };
+
+    ASSERT_TRUE (sendWithoutServingJuce());
+    tick (2); // the first picture
+    track.name = "Fretless";
+    track.number = 4.0;
+    instance.apvts.getParameter ("drive")->setValueNotifyingHost (0.8f); // the picture is out of date
+    const int repaints = column.repaintRequests;
+    tick (1);
+    EXPECT_EQ (column.repaintRequests, repaints + 1); // drawn here
+    instance.apvts.getParameter ("drive")->setValueNotifyingHost (0.2f);
+    const auto asked = world.callThreads().size();
+
+    ASSERT_TRUE (sendWithoutServingJuce()) << "the host's message waited for JUCE's thread";
+    EXPECT_EQ (column.repaintRequests, repaints + 1); // not drawn there
+    const auto threads = world.callThreads();
+    ASSERT_GT (threads.size(), asked);
+    for (size_t i = asked; i < threads.size(); ++i)
+        EXPECT_EQ (threads[i], hostThread);
+
+    const auto read = instance.getStripEmbed()->getTrackInfo(); // here, what was read there
+    EXPECT_EQ (read.name, "Fretless");
+    EXPECT_EQ (read.trackNumber, 4);
+
+    tick (1);
+    EXPECT_EQ (column.repaintRequests, repaints + 2);
 }
 
 TEST_F (StripConsoleWindowTest, AnEditStillWaitingWhenItsInstanceGoesIsDropped)

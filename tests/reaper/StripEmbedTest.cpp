@@ -307,10 +307,11 @@ TEST_F (StripEmbedTest, MessageThatNeedsJucesThreadRunsThereAsTheMessageThread)
     test::expectBitmapShows (bitmap, referenceImage (125));
 }
 
-// The paints REAPER sends many times a second, and the other messages that
-// edit nothing, run on the sending thread at once, beside JUCE's thread,
+// The paints REAPER sends many times a second, the hover moves it sends
+// whenever the pointer crosses a strip, and the other messages that edit
+// nothing, run on the sending thread at once, beside JUCE's thread,
 // whatever that thread is doing: here it does nothing at all until they
-// are done. The mouse still waits for it, and edits as the message thread.
+// are done. What edits still waits for it, and edits as the message thread.
 TEST_F (StripEmbedTest, MessagesThatEditNothingRunAtOnceBesideJucesThread)
 {
     FakeBitmap first (125, 400);
@@ -321,13 +322,27 @@ TEST_F (StripEmbedTest, MessagesThatEditNothingRunAtOnceBesideJucesThread)
     mixer.onPixels = [&] { drewAsMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread(); };
     EmbedSizeHints hints {};
 
+    // On the MIX page's gate threshold knob, at (25, 195.625) in strip units.
+    const auto mouseAt = [] (int x, int y, EmbedDrawInfo info = mixerInfo (125)) {
+        info.mouseX = x;
+        info.mouseY = y;
+        return info;
+    };
+    auto onKnob = mouseAt (25, 196), offKnob = mouseAt (62, 5), onPanel = mouseAt (20, 10, trackPanelInfo (256));
+    const auto send = [&] (Steinberg::int32 message, EmbedDrawInfo& info) {
+        return embed().handleEmbedMessage (message, 0, address (&info));
+    };
+
     std::promise<std::vector<EmbedValue>> results;
     auto done = results.get_future();
     std::thread host ([&] {
         results.set_value ({ paint (mixer, mixerInfo (250)), paint (mixer, mixerInfo (250, true)),
                              paint (panel, trackPanelInfo (256)),
                              embed().handleEmbedMessage (reaper::embedSizeHints, 0, address (&hints)),
-                             embed().handleEmbedMessage (reaper::embedSupported, 0, 0) });
+                             embed().handleEmbedMessage (reaper::embedSupported, 0, 0),
+                             send (reaper::embedMouseMove, onKnob), send (reaper::embedMouseMove, onKnob),
+                             send (reaper::embedMouseMove, offKnob), send (reaper::embedMouseMove, onPanel),
+                             send (reaper::embedLeftButtonUp, onPanel) });
     });
 
     const bool finished = done.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
@@ -335,35 +350,51 @@ TEST_F (StripEmbedTest, MessagesThatEditNothingRunAtOnceBesideJucesThread)
     host.join();
     ASSERT_TRUE (finished) << "the messages waited for JUCE's thread";
 
-    EXPECT_EQ (done.get(), (std::vector<EmbedValue> { 1, 0, 1, 1, 1 }));
+    // A hover onto the knob and off it redraws; staying on it does not.
+    const auto redraw = reaper::embedHandledRedraw;
+    EXPECT_EQ (done.get(), (std::vector<EmbedValue> { 1, 0, 1, 1, 1, redraw, 0, redraw, 0, 0 }));
     EXPECT_FALSE (drewAsMessageThread.load());
     test::expectBitmapShows (mixer, referenceImage (250));
     test::expectBitmapShows (panel, EmbedPainting::drawTrackPanelBar (180, 30, 1.0f));
 
-    // The wheel edits: it waits for JUCE's thread, and edits as it.
+    // What edits waits for JUCE's thread, and edits as it: the wheel, and a
+    // drag's press, moves and release.
     struct EditThread : juce::AudioProcessorParameter::Listener
     {
         void parameterValueChanged (int, float) override
         {
-            asMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+            ++edits;
+            asMessageThread = asMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
         }
         void parameterGestureChanged (int, bool) override {}
-        std::atomic<bool> asMessageThread { false };
+        std::atomic<int> edits { 0 };
+        std::atomic<bool> asMessageThread { true };
     } editThread;
     auto* gateThreshold = processor->apvts.getParameter ("gate_thresh");
     gateThreshold->addListener (&editThread);
 
-    auto info = mixerInfo (125); // on the MIX page's gate threshold knob, at (25, 195.625) in strip units
-    info.mouseX = 25;
-    info.mouseY = 196;
-    info.wheelAmount = 120;
-    std::atomic<EmbedValue> wheel { -1 };
-    std::thread wheelHost ([&] { wheel = embed().handleEmbedMessage (reaper::embedMouseWheel, 0, address (&info)); });
-    test::runMessageLoopUntil ([&] { return wheel.load() != -1; });
-    wheelHost.join();
+    auto wheel = onKnob;
+    wheel.wheelAmount = 120;
+    auto draggedUp = mouseAt (25, 186);
+    const std::vector<std::pair<Steinberg::int32, EmbedDrawInfo*>> edits {
+        { reaper::embedMouseWheel, &wheel },
+        { reaper::embedLeftButtonDown, &onKnob },
+        { reaper::embedMouseMove, &draggedUp },
+        { reaper::embedLeftButtonUp, &draggedUp },
+    };
+    std::vector<EmbedValue> editResults;
+    for (const auto& [message, info] : edits)
+    {
+        std::atomic<EmbedValue> result { -1 };
+        std::thread editHost ([&] { result = send (message, *info); });
+        test::runMessageLoopUntil ([&] { return result.load() != -1; });
+        editHost.join();
+        editResults.push_back (result.load());
+    }
     gateThreshold->removeListener (&editThread);
 
-    EXPECT_EQ (wheel.load(), reaper::embedHandledRedraw);
+    EXPECT_EQ (editResults, (std::vector<EmbedValue> (edits.size(), redraw)));
+    EXPECT_EQ (editThread.edits.load(), 2); // the wheel's notch and the drag's move
     EXPECT_TRUE (editThread.asMessageThread.load());
 }
 

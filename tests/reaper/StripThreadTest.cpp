@@ -233,15 +233,29 @@ TEST_F (StripThreads, ConsoleWorkForTheHostIsServedByTheHostsPaints)
     const auto before = switchParameter->getValue();
     const auto toggleCentre = toggle.hitBounds.getCentre() * (170.0f / StripRenderer::logicalWidth);
 
+    // In REAPER: the console's columns read the track's name and number,
+    // which the host's thread reads for them beside JUCE's.
+    test::FakeReaperWorld world;
+    auto& project = world.addProject ("first");
+    auto& track = world.addTrack (1.0, "Vocals");
+    test::FakeReaperHost reaperHost (world, &track, &project);
+    processor.setIHostApplication (&reaperHost);
+    const auto& mix = referenceLayout.getPage (StripRenderer::mixPage);
+
     // 1: the console is open; 2: a click on its column waits for the host;
-    // 3: the host's paints have served it.
+    // 3: the host's paints have served it. The pointer crosses the mixer
+    // strip meanwhile.
     std::atomic<int> phase { 0 };
+    std::thread::id hostId;
     std::thread host ([&] {
+        hostId = std::this_thread::get_id();
         mouse (reaper::embedLeftButtonDown, StripRenderer::stripsButtonBounds().getCentre()); // opens the console
         phase = 1;
         for (int step = 0; phase.load() < 3 && step < 20000; ++step)
         {
             paint (step, true);
+            const auto& knob = mix.knobs[(size_t) step % mix.knobs.size()];
+            mouse (reaper::embedMouseMove, { knob.x + (float) (step % 3) * 20.0f, knob.y });
             if (phase.load() == 2 && switchParameter->getValue() != before)
                 phase = 3;
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -271,8 +285,12 @@ TEST_F (StripThreads, ConsoleWorkForTheHostIsServedByTheHostsPaints)
         return phase.load() == 3;
     }, 120000));
     host.join();
+    processor.setIHostApplication (nullptr);
 
     EXPECT_NE (switchParameter->getValue(), before);
+    EXPECT_GT (world.countCalls ("GetMediaTrackInfo_Value IP_TRACKNUMBER"), 0);
+    for (const auto& thread : world.callThreads())
+        EXPECT_EQ (thread, hostId);
 }
 } // namespace
 } // namespace torvel
