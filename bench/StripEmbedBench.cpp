@@ -102,20 +102,24 @@ struct Mixer
     }
 
     // A click on the first strip's STRIPS button, then REAPER's frames until
-    // the console's window is on the screen.
+    // the console's window is on the screen and a second more, while JUCE's
+    // thread draws every column for the first time. (Those first pictures
+    // take some milliseconds each, and the host's paints wait for the one
+    // being drawn: once, when the console opens.)
     bool openConsole()
     {
         if (! x.isOpen())
             return false;
         strips.front()->press (104, 9);
-        for (int i = 0; i < 300; ++i)
+        int settling = 0;
+        for (int i = 0; i < 300 && settling < 30; ++i)
         {
-            if (x.findTopLevel ("Torvel") != 0)
-                return true;
+            if (settling > 0 || x.findTopLevel ("Torvel") != 0)
+                ++settling;
             frameOfOptionalPaints();
             std::this_thread::sleep_for (frameInterval);
         }
-        return false;
+        return settling == 30;
     }
 
     // An audio thread that plays a block of noise through every instance

@@ -82,6 +82,16 @@ void StripConsole::Window::runWhereHostAccepts (Column& column, ColumnEdit edit,
         return;
     }
 
+    // A move with no knob held and nothing waiting before it only changes
+    // which knob is lit: it edits nothing, and the host need not be woken
+    // for it (the pointer crossing the console would otherwise make every
+    // message of the host's wait for this thread).
+    if (isMove && waitingEdits.empty() && column.strip.getDragKnob() < 0)
+    {
+        column.apply (edit);
+        return;
+    }
+
     if (isMove && ! waitingEdits.empty() && waitingEdits.back().isMove && waitingEdits.back().column == &column)
         waitingEdits.back().edit = std::move (edit);
     else

@@ -39,7 +39,9 @@ public:
 
     // A column's edit (a mouse event handed to its strip; true when the
     // picture changed). On the host's thread it runs at once; elsewhere it
-    // waits for serveHost. A waiting move of the same column is replaced by
+    // waits for serveHost, unless it is a hover (a move with no knob held
+    // and nothing waiting), which edits nothing and runs at once. A waiting
+    // move of the same column is replaced by
     // a newer one, so a pointer moving while the host sends nothing does not
     // pile up moves. A drag moves its knob by the distance since the last
     // move handed over, so it still ends where it would have; only a stop

@@ -431,6 +431,51 @@ TEST_F (StripConsoleWindowTest, HostsMessagesReadTheTracksWithoutWaitingForJuces
     EXPECT_EQ (column.repaintRequests, repaints + 2);
 }
 
+// The pointer crossing the console only lights knobs: a hover runs at once
+// here and leaves the host nothing to serve, so that the host's messages do
+// not wait for this thread. A press, and the drag that follows it, still
+// wait for the host's next message and edit there, in order.
+TEST_F (StripConsoleWindowTest, HoverNeedsNoHostWhileAPressAndItsDragWaitForIt)
+{
+    auto& instance = addInstance (1);
+    console->showWindow();
+    ReaperThread reaper;
+    sendFrom (reaper, instance); // REAPER's thread is known by its messages
+    auto& column = *window().getColumns()[0];
+    auto& gateThreshold = *instance.apvts.getParameter ("gate_thresh");
+    gateThreshold.setValueNotifyingHost (0.5f);
+    const ParameterThreadLog log (gateThreshold);
+
+    // The wide page's gate threshold knob, at (25, 103.18) units, 1.36
+    // pixels a unit.
+    const juce::Point<float> knob (25.0f * 1.36f, 103.18f * 1.36f);
+    const auto at = [&] (float dy, int clicks) { return test::mouseEventAt (column, knob.translated (0.0f, dy), clicks, {}); };
+
+    column.mouseMove (at (0.0f, 0));
+    EXPECT_GE (column.strip.getHoverKnob(), 0);
+    column.mouseExit (at (0.0f, 0));
+    EXPECT_EQ (column.strip.getHoverKnob(), -1);
+    EXPECT_FALSE (console->hasWorkForHost());
+
+    column.mouseDown (at (0.0f, 1));
+    column.mouseDrag (at (-20.0f, 1)); // after a waiting press: waits too
+    EXPECT_TRUE (console->hasWorkForHost());
+    EXPECT_EQ (log.kinds, "");
+
+    sendFrom (reaper, instance);
+    EXPECT_EQ (log.kinds, "bv");
+    column.mouseDrag (at (-40.0f, 1)); // with the knob held: waits
+    column.mouseUp (at (-40.0f, 1));
+    EXPECT_TRUE (console->hasWorkForHost());
+    EXPECT_EQ (log.kinds, "bv");
+
+    sendFrom (reaper, instance);
+    EXPECT_EQ (log.kinds, "bvve");
+    EXPECT_TRUE (log.onMessageThread);
+    for (const auto& thread : log.threads)
+        EXPECT_EQ (thread, reaper.getId());
+}
+
 TEST_F (StripConsoleWindowTest, AnEditStillWaitingWhenItsInstanceGoesIsDropped)
 {
     addInstance (1);
