@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace torvel
 {
 namespace
@@ -17,6 +19,25 @@ TEST (PointerModifiers, WithNoXServerNothingIsHeldAndNothingFails)
     EXPECT_FALSE (modifiers.isConnected());
     EXPECT_EQ (modifiers.read().getRawFlags(), 0);
     EXPECT_EQ (modifiers.read().getRawFlags(), 0); // and again, still without a connection
+}
+// The embeddings share one connection, which goes with the last of them:
+// a host may unload the module after its last instance went.
+TEST (PointerModifiers, SharedConnectionGoesWithItsLastHolder)
+{
+    std::shared_ptr<PointerModifiers> first, second;
+    PointerModifiers::current (first);
+    PointerModifiers::current (second);
+   #if JUCE_LINUX || JUCE_BSD
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first, second);
+    EXPECT_EQ (PointerModifiers::getShared(), first);
+   #endif
+
+    const std::weak_ptr<PointerModifiers> connection = first;
+    first.reset();
+    EXPECT_EQ (connection.expired(), second == nullptr);
+    second.reset();
+    EXPECT_TRUE (connection.expired());
 }
 } // namespace
 } // namespace torvel
