@@ -21,43 +21,17 @@ protected:
     // editor's centre.
     static constexpr juce::Point<int> editorPlace { 700, 120 };
 
-    // Waits until the window manager has framed the window and JUCE has
-    // heard where it put it. JUCE sends its requests and reads the server's
-    // events only when it next talks with the server or more events come:
-    // a question, then the pointer moved over the window, see to both. (A
-    // question asked while waiting would take the events into JUCE's queue
-    // unannounced, and JUCE would not read them.)
-    ::testing::AssertionResult agreeOnPlace (juce::Component& window)
-    {
-        const auto agreed = [&] {
-            return server.isFramed (window) && server.windowBoundsOf (window) == window.getScreenBounds();
-        };
-
-        for (int attempt = 1; attempt <= 5; ++attempt)
-        {
-            juce::Desktop::getMousePosition();
-            hand.moveTo (window, { 4 + attempt, 4 + attempt });
-            if (runMessageLoopUntil (agreed, 1000))
-                return ::testing::AssertionSuccess();
-        }
-
-        const auto onServer = server.windowBoundsOf (window);
-        return ::testing::AssertionFailure()
-               << "JUCE has the window at " << window.getScreenBounds().toString() << ", the server at "
-               << (onServer ? onServer->toString() : "none") << (server.isFramed (window) ? ", framed" : ", not framed");
-    }
-
-    // agreeOnPlace, and again a moment later: a window manager frames a
+    // Placed, and still placed a moment later: a window manager frames a
     // window in steps (the window sits in the screen's corner until the
     // frame is moved), and a late answer, or JUCE sending back a place it
     // read at the wrong moment, comes within moments.
     ::testing::AssertionResult settled (juce::Component& window)
     {
-        if (auto agreed = agreeOnPlace (window); ! agreed)
-            return agreed;
+        if (auto placed = server.waitUntilPlaced (window, hand); ! placed)
+            return placed;
 
         runMessageLoopUntil ([] { return false; }, 60);
-        return agreeOnPlace (window);
+        return server.waitUntilPlaced (window, hand);
     }
 
     // Opens the box as a hand does, which is how it went wrong: JUCE then

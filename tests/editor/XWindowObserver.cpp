@@ -1,5 +1,8 @@
 #include "XWindowObserver.h"
 
+#include "MessagePump.h"
+#include "XTestInput.h"
+
 // After the JUCE headers: Xlib's macros (None, Bool, Status...) would
 // clash with them.
 #include <X11/Xlib.h>
@@ -84,6 +87,27 @@ bool XWindowObserver::isFramed (juce::Component& component)
     if (children != nullptr)
         XFree (children);
     return parent != root;
+}
+
+::testing::AssertionResult XWindowObserver::waitUntilPlaced (juce::Component& window, XTestInput& hand)
+{
+    // Asked in between the waits only: a question asked while JUCE waits
+    // would take its events into its queue unannounced, and JUCE would not
+    // read them.
+    const auto agreed = [&] { return isFramed (window) && windowBoundsOf (window) == window.getScreenBounds(); };
+
+    for (int attempt = 1; attempt <= 5; ++attempt)
+    {
+        juce::Desktop::getMousePosition();
+        hand.moveTo (window, { 4 + attempt, 4 + attempt });
+        if (runMessageLoopUntil (agreed, 1000))
+            return ::testing::AssertionSuccess();
+    }
+
+    const auto onServer = windowBoundsOf (window);
+    return ::testing::AssertionFailure() << "JUCE has the window at " << window.getScreenBounds().toString()
+                                         << ", the server at " << (onServer ? onServer->toString() : "none")
+                                         << (isFramed (window) ? ", framed" : ", not framed");
 }
 
 std::vector<juce::Rectangle<int>> XWindowObserver::unframedConfigurationsOf (juce::Component& component)

@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <optional>
 #include <vector>
@@ -15,6 +17,8 @@ struct _XDisplay;
 
 namespace torvel::test
 {
+class XTestInput;
+
 class XWindowObserver
 {
 public:
@@ -33,6 +37,13 @@ public:
     // Whether the window manager has put the component's window into a
     // frame of its own: until then it may still move or size it.
     bool isFramed (juce::Component& component);
+
+    // Waits until the window manager has framed the component's window
+    // and JUCE has heard where it put it. JUCE sends its requests and reads
+    // the server's events only when it next talks with the server or more
+    // events come: a question, then `hand` moving the pointer over the
+    // window, see to both.
+    ::testing::AssertionResult waitUntilPlaced (juce::Component& window, XTestInput& hand);
 
     // Every position and size the server gave the component's window
     // while it was not yet framed, in order, since this observer was made:
