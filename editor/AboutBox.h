@@ -22,7 +22,8 @@ juce::String makeAboutMessage (const juce::File& presetsFolder, bool english);
 
 // The box, titled "Torvel", with no icon and the buttons "Themes" and
 // "Close" (Escape), drawn with `lookAndFeel`, not yet shown. `associated`
-// is the component it is placed over.
+// is the component it is placed over. Its native window exists already,
+// at the box's full size and place.
 std::unique_ptr<juce::AlertWindow> createAboutBox (const juce::File& presetsFolder, bool english,
                                                    juce::Component* associated, juce::LookAndFeel& lookAndFeel);
 } // namespace torvel

@@ -129,6 +129,15 @@ void TorvelContent::showAboutBox()
                                    content.handleAboutBoxResult (result);
                                }),
                                false);
+
+    // JUCE sends a window's bounds to the X server again when it first
+    // paints. Left to the repaint timer, that paint can follow a moment when
+    // JUCE read the window's place while the window manager was still
+    // framing it (the screen's top-left corner), and the box would stay
+    // there. Painted now, before any event about the new window is read, it
+    // sends the place the box was laid out at.
+    if (auto* peer = aboutBox->getPeer())
+        peer->performAnyPendingRepaintsNow();
 }
 
 void TorvelContent::handleAboutBoxResult (int result)

@@ -192,7 +192,14 @@ TEST_F (AboutBoxWindow, ThemesClosesItAndOpensTheThemeMenu)
     ASSERT_TRUE (showEditor (true));
     ScopedInterfaceLanguage english (true);
     content.showAboutBox();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox->isShowing(); }));
+
+    // Pressed once the box is on screen with the keyboard focus, as a hand
+    // finds it: the box takes the focus from the editor, and a menu closes
+    // at once while no window of this process has it.
+    ASSERT_TRUE (runMessageLoopUntil ([&] {
+        auto* peer = content.aboutBox->getPeer();
+        return content.aboutBox->isShowing() && peer != nullptr && peer->isFocused();
+    }));
 
     buttonNamed (*content.aboutBox, "Themes")->triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox == nullptr; }));

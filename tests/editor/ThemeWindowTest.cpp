@@ -10,6 +10,7 @@
 #include "ThemePalette.h"
 #include "ThemeTestFixture.h"
 #include "XTestInput.h"
+#include "XWindowObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -537,8 +538,23 @@ TEST_F (ThemeWindow, TheMenuShowsInTheThemesColoursAndItsChoiceArrives)
 
 TEST_F (ThemeWindow, TheAboutBoxThemesButtonOpensTheMenuAtTheTitlePlate)
 {
+    // As a hand finds them: the editor with the keyboard focus, where the
+    // window manager put it (the menu is placed from where JUCE has the
+    // editor, and JUCE closes a menu when a window with a title bar moves),
+    // then the box on screen with the focus. A menu closes at once while no
+    // window of this process has the focus: the box takes it from the
+    // editor, and the window manager gives it back when the box goes.
+    ASSERT_TRUE (showAsFocusedWindow (*editor));
+    XWindowObserver server;
+    ASSERT_TRUE (runMessageLoopUntil ([&] {
+        return server.isFramed (*editor) && server.windowBoundsOf (*editor) == editor->getScreenBounds();
+    }));
     content.showAboutBox();
     ASSERT_NE (content.aboutBox, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([&] {
+        auto* peer = content.aboutBox->getPeer();
+        return peer != nullptr && peer->isFocused();
+    }));
 
     content.aboutBox->exitModalState (5);
 

@@ -1,0 +1,127 @@
+#include "XWindowObserver.h"
+
+#include "MessagePump.h"
+#include "XTestInput.h"
+
+// After the JUCE headers: Xlib's macros (None, Bool, Status...) would
+// clash with them.
+#include <X11/Xlib.h>
+
+namespace torvel::test
+{
+namespace
+{
+// From the server's pixels to JUCE's logical ones.
+juce::Rectangle<int> logical (juce::Rectangle<int> physical, juce::ComponentPeer& peer)
+{
+    return (physical.toDouble() / peer.getPlatformScaleFactor()).toNearestInt();
+}
+} // namespace
+
+XWindowObserver::XWindowObserver()
+{
+    display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return;
+
+    // The screen's own windows report every configure to the root's
+    // substructure listeners; a framed window is the frame's child.
+    XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+    XSync (display, False);
+}
+
+XWindowObserver::~XWindowObserver()
+{
+    if (display != nullptr)
+        XCloseDisplay (display);
+}
+
+void XWindowObserver::readEvents()
+{
+    XSync (display, False);
+
+    while (XPending (display) > 0)
+    {
+        XEvent event {};
+        XNextEvent (display, &event);
+
+        if (event.type == ConfigureNotify && event.xconfigure.event == DefaultRootWindow (display))
+        {
+            const auto& configure = event.xconfigure;
+            configurations[(unsigned long) configure.window].push_back (
+                { configure.x, configure.y, configure.width, configure.height });
+        }
+    }
+}
+
+std::optional<juce::Rectangle<int>> XWindowObserver::windowBoundsOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return std::nullopt;
+
+    const auto window = (Window) peer->getNativeHandle();
+    Window root = 0, child = 0;
+    int x = 0, y = 0, screenX = 0, screenY = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+
+    if (! XGetGeometry (display, window, &root, &x, &y, &width, &height, &border, &depth)
+        || ! XTranslateCoordinates (display, window, root, 0, 0, &screenX, &screenY, &child))
+        return std::nullopt;
+
+    return logical ({ screenX, screenY, (int) width, (int) height }, *peer);
+}
+
+bool XWindowObserver::isFramed (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return false;
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (! XQueryTree (display, (Window) peer->getNativeHandle(), &root, &parent, &children, &count))
+        return false;
+
+    if (children != nullptr)
+        XFree (children);
+    return parent != root;
+}
+
+::testing::AssertionResult XWindowObserver::waitUntilPlaced (juce::Component& window, XTestInput& hand)
+{
+    // Asked in between the waits only: a question asked while JUCE waits
+    // would take its events into its queue unannounced, and JUCE would not
+    // read them.
+    const auto agreed = [&] { return isFramed (window) && windowBoundsOf (window) == window.getScreenBounds(); };
+
+    for (int attempt = 1; attempt <= 5; ++attempt)
+    {
+        juce::Desktop::getMousePosition();
+        hand.moveTo (window, { 4 + attempt, 4 + attempt });
+        if (runMessageLoopUntil (agreed, 1000))
+            return ::testing::AssertionSuccess();
+    }
+
+    const auto onServer = windowBoundsOf (window);
+    return ::testing::AssertionFailure() << "JUCE has the window at " << window.getScreenBounds().toString()
+                                         << ", the server at " << (onServer ? onServer->toString() : "none")
+                                         << (isFramed (window) ? ", framed" : ", not framed");
+}
+
+std::vector<juce::Rectangle<int>> XWindowObserver::unframedConfigurationsOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return {};
+
+    readEvents();
+    std::vector<juce::Rectangle<int>> found;
+
+    for (const auto& physical : configurations[(unsigned long) peer->getNativeHandle()])
+        found.push_back (logical (physical, *peer));
+
+    return found;
+}
+} // namespace torvel::test
