@@ -5,6 +5,7 @@
 #if JUCE_LINUX || JUCE_BSD
  // After JUCE: Xlib's macros (None, Bool, Status...) must not reach its headers.
  #include <X11/Xlib.h>
+ #include <dlfcn.h>
 #endif
 
 namespace torvel
@@ -12,7 +13,10 @@ namespace torvel
 #if JUCE_LINUX || JUCE_BSD
 
 // The X library is loaded at run time, as JUCE loads it, so that the module
-// does not need it to load.
+// does not need it to load. It is never unloaded once loaded: Xlib keeps
+// process-wide state of every connection it opened (its locale and resource
+// databases among them), which must not vanish with the code that owns it
+// while JUCE or the host go on with it. The connection itself is closed.
 struct PointerModifiers::Connection
 {
     using OpenDisplay = Display* (*) (const char*);
@@ -22,13 +26,14 @@ struct PointerModifiers::Connection
 
     explicit Connection (const char* displayName)
     {
-        if (! library.open ("libX11.so.6"))
+        library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+        if (library == nullptr)
             return;
 
-        auto openDisplay = reinterpret_cast<OpenDisplay> (library.getFunction ("XOpenDisplay"));
-        closeDisplay = reinterpret_cast<CloseDisplay> (library.getFunction ("XCloseDisplay"));
-        defaultRootWindow = reinterpret_cast<DefaultRootWindow> (library.getFunction ("XDefaultRootWindow"));
-        queryPointer = reinterpret_cast<QueryPointer> (library.getFunction ("XQueryPointer"));
+        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
+        closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay"));
+        defaultRootWindow = reinterpret_cast<DefaultRootWindow> (dlsym (library, "XDefaultRootWindow"));
+        queryPointer = reinterpret_cast<QueryPointer> (dlsym (library, "XQueryPointer"));
 
         if (openDisplay != nullptr && closeDisplay != nullptr && defaultRootWindow != nullptr && queryPointer != nullptr)
             display = openDisplay (displayName);
@@ -38,6 +43,8 @@ struct PointerModifiers::Connection
     {
         if (display != nullptr)
             closeDisplay (display);
+        if (library != nullptr)
+            dlclose (library);
     }
 
     // The pointer's mask: the modifier keys and buttons held now. The
@@ -52,7 +59,7 @@ struct PointerModifiers::Connection
         return mask;
     }
 
-    juce::DynamicLibrary library;
+    void* library = nullptr;
     CloseDisplay closeDisplay = nullptr;
     DefaultRootWindow defaultRootWindow = nullptr;
     QueryPointer queryPointer = nullptr;
@@ -103,9 +110,7 @@ PointerModifiers::~PointerModifiers() = default;
 
 std::shared_ptr<PointerModifiers> PointerModifiers::getShared()
 {
-    // Only a weak reference here: the shares decide when it closes. It is
-    // closed while JUCE still holds the X library, so the library is not
-    // unloaded under what JUCE left allocated in it.
+    // Only a weak reference here: the shares decide when it closes.
     static std::mutex lock;
     static std::weak_ptr<PointerModifiers> shared;
 
