@@ -14,9 +14,9 @@ namespace torvel
 
 // The X library is loaded at run time, as JUCE loads it, so that the module
 // does not need it to load. It is never unloaded once loaded: Xlib keeps
-// process-wide state of every connection it opened (its locale and resource
+// process-wide state that its connections set up (its locale and resource
 // databases among them), which must not vanish with the code that owns it
-// while JUCE or the host go on with it. The connection itself is closed.
+// while JUCE or the host still hold on to it. The connection is closed.
 struct PointerModifiers::Connection
 {
     using OpenDisplay = Display* (*) (const char*);
