@@ -34,6 +34,16 @@ protected:
         return server.waitUntilPlaced (window, hand);
     }
 
+    // The editor in a window of its own at `editorPlace`, where the window
+    // manager has framed it.
+    ::testing::AssertionResult showPlaced (OpenEditor& editor)
+    {
+        editor->setTopLeftPosition (editorPlace);
+        if (auto shown = showOnDesktop (*editor); ! shown)
+            return shown;
+        return settled (*editor);
+    }
+
     // Opens the box as a hand does, which is how it went wrong: JUCE then
     // makes the box while it reads the window system's events, and goes
     // straight on reading them. The first click on a window the window
@@ -102,9 +112,7 @@ TEST_F (AboutBoxOnScreen, EveryOpenShowsTheWholeBoxCentredOverTheEditor)
     {
         TorvelAudioProcessor processor;
         OpenEditor editor { processor };
-        editor->setTopLeftPosition (editorPlace);
-        ASSERT_TRUE (showOnDesktop (*editor));
-        ASSERT_TRUE (settled (*editor));
+        ASSERT_TRUE (showPlaced (editor));
         auto& content = editor.content();
 
         for (int open = 0; open < 6; ++open)
@@ -134,9 +142,7 @@ TEST_F (AboutBoxOnScreen, TheWindowSystemHearsOnlyOfTheWholeBox)
     ASSERT_TRUE (hand.isAvailable());
     TorvelAudioProcessor processor;
     OpenEditor editor { processor };
-    editor->setTopLeftPosition (editorPlace);
-    ASSERT_TRUE (showOnDesktop (*editor));
-    ASSERT_TRUE (settled (*editor));
+    ASSERT_TRUE (showPlaced (editor));
     auto& content = editor.content();
 
     for (const bool english : { true, false })

@@ -546,8 +546,9 @@ TEST_F (ThemeWindow, TheAboutBoxThemesButtonOpensTheMenuAtTheTitlePlate)
     // editor, and the window manager gives it back when the box goes.
     ASSERT_TRUE (showAsFocusedWindow (*editor));
     XWindowObserver server;
+    XTestInput hand;
     ASSERT_TRUE (runMessageLoopUntil ([&] {
-        return server.isFramed (*editor) && server.windowBoundsOf (*editor) == editor->getScreenBounds();
+        return hand.isFramed (*editor) && server.windowBoundsOf (*editor) == editor->getScreenBounds();
     }));
     content.showAboutBox();
     ASSERT_NE (content.aboutBox, nullptr);

@@ -72,29 +72,12 @@ std::optional<juce::Rectangle<int>> XWindowObserver::windowBoundsOf (juce::Compo
     return logical ({ screenX, screenY, (int) width, (int) height }, *peer);
 }
 
-bool XWindowObserver::isFramed (juce::Component& component)
-{
-    auto* peer = component.getPeer();
-    if (display == nullptr || peer == nullptr)
-        return false;
-
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (! XQueryTree (display, (Window) peer->getNativeHandle(), &root, &parent, &children, &count))
-        return false;
-
-    if (children != nullptr)
-        XFree (children);
-    return parent != root;
-}
-
 ::testing::AssertionResult XWindowObserver::waitUntilPlaced (juce::Component& window, XTestInput& hand)
 {
     // Asked in between the waits only: a question asked while JUCE waits
     // would take its events into its queue unannounced, and JUCE would not
     // read them.
-    const auto agreed = [&] { return isFramed (window) && windowBoundsOf (window) == window.getScreenBounds(); };
+    const auto agreed = [&] { return hand.isFramed (window) && windowBoundsOf (window) == window.getScreenBounds(); };
 
     for (int attempt = 1; attempt <= 5; ++attempt)
     {
@@ -107,7 +90,7 @@ bool XWindowObserver::isFramed (juce::Component& component)
     const auto onServer = windowBoundsOf (window);
     return ::testing::AssertionFailure() << "JUCE has the window at " << window.getScreenBounds().toString()
                                          << ", the server at " << (onServer ? onServer->toString() : "none")
-                                         << (isFramed (window) ? ", framed" : ", not framed");
+                                         << (hand.isFramed (window) ? ", framed" : ", not framed");
 }
 
 std::vector<juce::Rectangle<int>> XWindowObserver::unframedConfigurationsOf (juce::Component& component)

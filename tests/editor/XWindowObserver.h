@@ -34,10 +34,6 @@ public:
     // size. Null when it cannot tell.
     std::optional<juce::Rectangle<int>> windowBoundsOf (juce::Component& component);
 
-    // Whether the window manager has put the component's window into a
-    // frame of its own: until then it may still move or size it.
-    bool isFramed (juce::Component& component);
-
     // Waits until the window manager has framed the component's window
     // and JUCE has heard where it put it. JUCE sends its requests and reads
     // the server's events only when it next talks with the server or more
