@@ -30,11 +30,11 @@
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <array>
 #include <map>
 #include <memory>
 #include <optional>

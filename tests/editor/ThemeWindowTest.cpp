@@ -547,9 +547,7 @@ TEST_F (ThemeWindow, TheAboutBoxThemesButtonOpensTheMenuAtTheTitlePlate)
     ASSERT_TRUE (showAsFocusedWindow (*editor));
     XWindowObserver server;
     XTestInput hand;
-    ASSERT_TRUE (runMessageLoopUntil ([&] {
-        return hand.isFramed (*editor) && server.windowBoundsOf (*editor) == editor->getScreenBounds();
-    }));
+    ASSERT_TRUE (server.waitUntilPlaced (*editor, hand));
     content.showAboutBox();
     ASSERT_NE (content.aboutBox, nullptr);
     ASSERT_TRUE (runMessageLoopUntil ([&] {
