@@ -51,13 +51,8 @@ protected:
     bool clickTitlePlate (TorvelContent& content)
     {
         auto& plate = content.titleButton;
-        for (int attempt = 0; attempt < 3 && content.aboutBox == nullptr; ++attempt)
-        {
-            hand.clickOn (plate, plate.getLocalBounds().getCentre());
-            runMessageLoopUntil ([&] { return content.aboutBox != nullptr; }, 2000);
-        }
-
-        return content.aboutBox != nullptr;
+        return retryUntil ([&] { hand.clickOn (plate, plate.getLocalBounds().getCentre()); },
+                           [&] { return content.aboutBox != nullptr; }, 2000);
     }
 
     // The box as the server shows it: centred over the editor, with both

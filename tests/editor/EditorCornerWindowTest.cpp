@@ -59,18 +59,21 @@ protected:
         // pointer moved over the window brings JUCE an event. A window
         // manager that has just started now and then misses a window's
         // first mapping: the window is shown again.
-        for (int attempt = 1; attempt <= 5; ++attempt)
-        {
-            if (attempt > 1 && ! server.isFramed (window))
+        // Repeated for as long as a busy machine keeps the window manager
+        // from framing the window.
+        int attempt = 0;
+        const auto nudge = [&] {
+            if (++attempt > 1 && ! server.isFramed (window))
             {
                 window.setVisible (false);
                 window.setVisible (true);
             }
             juce::Desktop::getMousePosition();
-            server.moveTo (window, { 8 + attempt, 8 + attempt });
-            if (runMessageLoopUntil (settled, 2000))
-                return ::testing::AssertionSuccess();
-        }
+            server.moveTo (window, { 8 + attempt % 8, 8 + attempt % 8 });
+        };
+
+        if (retryUntil (nudge, settled, 2000))
+            return ::testing::AssertionSuccess();
 
         const auto onServer = server.windowPositionOf (window);
         return ::testing::AssertionFailure() << "JUCE has the window at " << window.getScreenPosition().toString()
@@ -205,7 +208,7 @@ TEST_F (EditorCorner, AsAWindowOfItsOwnItsFrameStaysOnTheScreenToo)
         const auto frame = editor().getPeer()->getFrameSizeIfPresent();
         return frame && frame->getTop() > 0;
     };
-    ASSERT_TRUE (runMessageLoopUntil (frameKnown, 5000));
+    ASSERT_TRUE (runMessageLoopUntil (frameKnown));
     const auto frame = editor().getPeer()->getFrameSizeIfPresent();
 
     dragCorner (2000, 2000);

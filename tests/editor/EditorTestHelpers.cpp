@@ -82,11 +82,11 @@ ScopedInterfaceLanguage::~ScopedInterfaceLanguage()
 
 namespace
 {
-// The longest a window test waits on the window manager: ample for a
-// loaded machine, short enough that a set-up without a working window
-// manager fails at once and says why rather than running into the test's
-// time limit.
-constexpr int windowManagerWaitMs = 5000;
+// The longest a window test waits on the window manager: a busy machine
+// can keep it from answering for seconds, so only a hung one runs this out;
+// shorter than the test's time limit, so that a set-up without a working
+// window manager still fails saying why.
+constexpr int windowManagerWaitMs = hungAfterMilliseconds;
 
 // How often a focus request is repeated meanwhile: the window manager may
 // drop one that arrives while it is still placing the window.

@@ -264,11 +264,8 @@ protected:
     juce::CallOutBox* clickSwatch (int role)
     {
         auto& swatch = content.themeEditor->swatches[(size_t) role];
-        for (int attempt = 0; attempt < 3 && shownBox() == nullptr; ++attempt)
-        {
-            hand.clickOn (swatch, swatch.getLocalBounds().getCentre());
-            runMessageLoopUntil ([] { return shownBox() != nullptr; }, 2000);
-        }
+        retryUntil ([&] { hand.clickOn (swatch, swatch.getLocalBounds().getCentre()); },
+                    [] { return shownBox() != nullptr; }, 2000);
 
         auto* box = shownBox();
         if (box != nullptr)
@@ -301,8 +298,7 @@ protected:
     }
 
     // Presses at the first point of the target, moves through the others
-    // one at a time, each time until the live colour moves (or a bounded
-    // wait passes), rests for half a second as a hand does before it lets
+    // one at a time, each time until the live colour moves, rests for half a second as a hand does before it lets
     // go, and releases. Returns every value the live colour took. When the
     // box closes under the hand, the hand stops there and lets go.
     std::set<juce::uint32> dragThrough (juce::Component& target, const std::vector<juce::Point<int>>& points,
@@ -323,7 +319,7 @@ protected:
         {
             const auto before = live();
             hand.moveTo (target, points[i]);
-            runMessageLoopUntil ([&] { return live() != before; }, 3000);
+            runMessageLoopUntil ([&] { return stillThere == nullptr || live() != before; });
             seen.insert (live());
         }
 
@@ -498,7 +494,7 @@ TEST_F (ThemePickerByHand, DraggingTheThemeWindowByItsTitleBarClosesIt)
     hand.release();
 
     EXPECT_TRUE (noBoxLeft());
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return window.getScreenPosition() != start; }, 2000))
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return window.getScreenPosition() != start; }))
         << "the window did not move: the press missed its title bar";
 }
 

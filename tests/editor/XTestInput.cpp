@@ -1,5 +1,8 @@
 #include "XTestInput.h"
 
+#include "IgnoredXErrors.h"
+#include "MessagePump.h"
+
 // After the JUCE headers: Xlib's macros (None, Bool, Status...) would
 // clash with them.
 #include <X11/Xlib.h>
@@ -48,6 +51,7 @@ void XTestInput::moveTo (juce::Component& component, juce::Point<int> localPosit
                           * peer->getPlatformScaleFactor();
     int x = 0, y = 0;
     Window child = 0;
+    const IgnoredXErrors ignored (display);
     XTranslateCoordinates (display, (Window) peer->getNativeHandle(), DefaultRootWindow (display),
                            juce::roundToInt (inWindow.x), juce::roundToInt (inWindow.y), &x, &y, &child);
     XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
@@ -63,6 +67,7 @@ bool XTestInput::isFramed (juce::Component& component)
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
+    const IgnoredXErrors ignored (display);
     if (! XQueryTree (display, (Window) peer->getNativeHandle(), &root, &parent, &children, &count))
         return false;
 
@@ -79,6 +84,7 @@ std::optional<juce::Point<int>> XTestInput::windowPositionOf (juce::Component& c
 
     int x = 0, y = 0;
     Window child = 0;
+    const IgnoredXErrors ignored (display);
     if (! XTranslateCoordinates (display, (Window) peer->getNativeHandle(), DefaultRootWindow (display), 0, 0, &x, &y,
                                  &child))
         return std::nullopt;
@@ -143,7 +149,8 @@ bool XTestInput::giveFocusAway()
     }
 
     // Focus goes only to a viewable window: the map may take a moment.
-    for (int attempt = 0; attempt < 100; ++attempt)
+    const auto givingUp = juce::Time::getMillisecondCounter() + (juce::uint32) hungAfterMilliseconds;
+    while (juce::Time::getMillisecondCounter() < givingUp)
     {
         XWindowAttributes state {};
         if (XGetWindowAttributes (display, (Window) otherWindow, &state) && state.map_state == IsViewable)

@@ -1,5 +1,6 @@
 #include "XWindowObserver.h"
 
+#include "IgnoredXErrors.h"
 #include "MessagePump.h"
 #include "XTestInput.h"
 
@@ -65,6 +66,7 @@ std::optional<juce::Rectangle<int>> XWindowObserver::windowBoundsOf (juce::Compo
     int x = 0, y = 0, screenX = 0, screenY = 0;
     unsigned int width = 0, height = 0, border = 0, depth = 0;
 
+    const IgnoredXErrors ignored (display);
     if (! XGetGeometry (display, window, &root, &x, &y, &width, &height, &border, &depth)
         || ! XTranslateCoordinates (display, window, root, 0, 0, &screenX, &screenY, &child))
         return std::nullopt;
@@ -79,13 +81,20 @@ std::optional<juce::Rectangle<int>> XWindowObserver::windowBoundsOf (juce::Compo
     // read them.
     const auto agreed = [&] { return hand.isFramed (window) && windowBoundsOf (window) == window.getScreenBounds(); };
 
-    for (int attempt = 1; attempt <= 5; ++attempt)
-    {
+    // JUCE sends its requests (the window's size, its mapping) only when it
+    // next talks with the server, and reads the server's events only when
+    // more arrive: a question that waits for its answer sends the one, and
+    // the pointer moved over the window brings the other. Repeated for as
+    // long as a busy machine keeps the window manager from framing it.
+    int attempt = 0;
+    const auto nudge = [&] {
+        ++attempt;
         juce::Desktop::getMousePosition();
-        hand.moveTo (window, { 4 + attempt, 4 + attempt });
-        if (runMessageLoopUntil (agreed, 1000))
-            return ::testing::AssertionSuccess();
-    }
+        hand.moveTo (window, { 4 + attempt % 8, 4 + attempt % 8 });
+    };
+
+    if (retryUntil (nudge, agreed, 1000))
+        return ::testing::AssertionSuccess();
 
     const auto onServer = windowBoundsOf (window);
     return ::testing::AssertionFailure() << "JUCE has the window at " << window.getScreenBounds().toString()

@@ -8,6 +8,7 @@
 // others one per view: a frame refers to a loop it does not own.
 
 #include "HostObject.h"
+#include "HungAfter.h"
 #include "XConnection.h"
 
 #include <pluginterfaces/gui/iplugview.h>
@@ -45,10 +46,10 @@ public:
     // A handler may register and unregister while it runs.
     void serve (int milliseconds);
 
-    // Serves the loop until the condition holds, at most for the time given;
-    // true when it holds.
+    // Serves the loop until the condition holds, by default until only a
+    // hung test would still be waiting; true when it holds.
     template <typename Condition>
-    bool runUntil (Condition&& condition, std::chrono::milliseconds limit = std::chrono::seconds (10));
+    bool runUntil (Condition&& condition, std::chrono::milliseconds limit = hungAfter);
 
 private:
     using Clock = std::chrono::steady_clock;

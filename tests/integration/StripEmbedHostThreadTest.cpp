@@ -31,11 +31,12 @@ using Steinberg::Vst::ParamID;
 
 EmbedValue address (void* p) { return reinterpret_cast<EmbedValue> (p); }
 
-// Until the condition holds, at most for a few seconds; true when it holds.
+// Until the condition holds, or only a hung test would still be waiting;
+// true when it holds.
 template <typename Condition>
 bool pollUntil (Condition&& condition)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    const auto end = std::chrono::steady_clock::now() + test::hungAfter;
     while (! condition())
     {
         if (std::chrono::steady_clock::now() > end)

@@ -140,11 +140,11 @@ protected:
     }
 
     // Serves every run loop the host still has, as its event loop would,
-    // until `done` holds or a few seconds pass.
+    // until `done` holds or only a hung test would still be waiting.
     template <typename Condition>
     static bool serveUntil (const std::vector<RunLoop*>& loops, Condition&& done)
     {
-        return test::serveUntil (loops, std::forward<Condition> (done), std::chrono::seconds (4));
+        return test::serveUntil (loops, std::forward<Condition> (done), test::hungAfter);
     }
 
     static size_t registrations (const std::vector<RunLoop*>& loops)

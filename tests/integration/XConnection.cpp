@@ -1,5 +1,8 @@
 #include "XConnection.h"
 
+#include "HungAfter.h"
+#include "IgnoredXErrors.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -35,31 +38,14 @@ namespace
         event.xbutton.same_screen = True;
         XSendEvent (display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
     }
-
-    // The windows looked at belong to others and may go at any moment (JUCE
-    // makes a window anew when it changes to a native title bar): a request
-    // about one that went is an error that must not end the program, as
-    // Xlib's default handler would. The handler is the process's, so it is
-    // put back at once.
-    class IgnoredXErrors
-    {
-    public:
-        explicit IgnoredXErrors (Display* d) : display (d), previous (XSetErrorHandler (ignore)) {}
-        ~IgnoredXErrors()
-        {
-            XSync (display, False);
-            XSetErrorHandler (previous);
-        }
-
-    private:
-        static int ignore (Display*, XErrorEvent*) { return 0; }
-
-        Display* display;
-        XErrorHandler previous;
-    };
 } // namespace
 
-XConnection::XConnection() : display (XOpenDisplay (nullptr)) {}
+XConnection::XConnection() : display (XOpenDisplay (nullptr))
+{
+    // The test is the plug-in's host, and the plug-in's X errors come to the
+    // host's handler.
+    answerXErrorsAsAHostDoes();
+}
 
 XConnection::~XConnection()
 {
@@ -136,7 +122,10 @@ XConnection::WindowId XConnection::createWindow (int x, int y, int width, int he
     // A window manager that has only just started may let the first map
     // request go unanswered, and the window then never shows; a host's
     // windows are on the screen, so the request is made again until it is.
-    for (int wait = 1; wait <= 60 && ! isViewable (window); ++wait)
+    // A busy machine can keep the window manager from answering for
+    // seconds: only a hung one runs out the time.
+    const auto givingUp = std::chrono::steady_clock::now() + hungAfter;
+    for (int wait = 1; ! isViewable (window) && std::chrono::steady_clock::now() < givingUp; ++wait)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (25));
         if (wait % 10 == 0)
@@ -165,6 +154,7 @@ XConnection::WindowId XConnection::firstChild (WindowId window) const
     ::Window root = 0, parent = 0, found = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
+    const IgnoredXErrors ignored (asDisplay (display));
     if (window != 0 && XQueryTree (asDisplay (display), window, &root, &parent, &children, &count) != 0)
     {
         if (count > 0)
@@ -177,6 +167,7 @@ XConnection::WindowId XConnection::firstChild (WindowId window) const
 bool XConnection::isViewable (WindowId window) const
 {
     XWindowAttributes attributes {};
+    const IgnoredXErrors ignored (asDisplay (display));
     return window != 0 && XGetWindowAttributes (asDisplay (display), window, &attributes) != 0
            && attributes.map_state == IsViewable;
 }
@@ -206,6 +197,7 @@ void XConnection::expose (WindowId window, int width, int height) const
 
 int XConnection::countPixels (WindowId window, int width, int height, unsigned long colour) const
 {
+    const IgnoredXErrors ignored (asDisplay (display));
     XImage* image = XGetImage (asDisplay (display), window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
     if (image == nullptr)
         return -1;

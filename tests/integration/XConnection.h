@@ -39,7 +39,7 @@ public:
     bool setKey (const char* keyName, bool down) const;
 
     // A black top-level window of the test's own, on the screen (waited
-    // for, up to 1.5 s), for a view to go into.
+    // for until a hung test would give up), for a view to go into.
     WindowId createWindow (int x, int y, int width, int height) const;
     void resizeWindow (WindowId window, int width, int height) const;
     void destroyWindow (WindowId window) const;

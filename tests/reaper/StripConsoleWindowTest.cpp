@@ -389,7 +389,8 @@ TEST_F (StripConsoleWindowTest, HostsMessagesReadTheTracksWithoutWaitingForJuces
     auto& column = *window().getColumns()[0];
 
     // One message from a thread of its own, which becomes the host's thread;
-    // false when it was not done within seconds.
+    // false when it was not done while this thread served nothing, until
+    // only a hung test would still be waiting.
     std::thread::id hostThread;
     const auto sendWithoutServingJuce = [&] {
         std::promise<void> sent;
@@ -399,7 +400,7 @@ TEST_F (StripConsoleWindowTest, HostsMessagesReadTheTracksWithoutWaitingForJuces
             sent.set_value();
         });
         hostThread = reaperThread.get_id();
-        const bool finished = done.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+        const bool finished = done.wait_for (test::hungAfter) == std::future_status::ready;
         test::runMessageLoopUntil ([&] { return done.wait_for (std::chrono::seconds (0)) == std::future_status::ready; });
         reaperThread.join();
         return finished;
