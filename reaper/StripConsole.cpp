@@ -170,7 +170,17 @@ void StripConsole::showWindow()
         window = std::make_unique<Window> (*this);
     window->rebuildColumns();
 
+    const bool wasHidden = ! window->isVisible();
     window->setVisible (true);
     window->toFront (true);
+
+    // JUCE sends a window's bounds to the X server again at its first paint
+    // after it is shown (and after a hidden spell that dropped its picture).
+    // Left to the repaint timer, that paint can follow a moment when JUCE read
+    // the window's place while the window manager was still framing it (the
+    // screen's corner), and the console would stay there. Painted now, before
+    // any event about the window is read, it sends the place it was given.
+    if (auto* peer = window->getPeer(); peer != nullptr && wasHidden)
+        peer->performAnyPendingRepaintsNow();
 }
 } // namespace torvel

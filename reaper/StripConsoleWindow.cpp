@@ -10,7 +10,7 @@
 namespace torvel
 {
 StripConsole::Window::Window (StripConsole& console)
-    : juce::DocumentWindow ("Torvel", ThemePalette::fondo, juce::DocumentWindow::allButtons, true),
+    : juce::DocumentWindow ("Torvel", ThemePalette::fondo, juce::DocumentWindow::allButtons, false),
       owner (&console)
 {
     setUsingNativeTitleBar (true);
@@ -22,6 +22,13 @@ StripConsole::Window::Window (StripConsole& console)
     setContentNonOwned (&viewport, false);
 
     centreWithSize (1200, 940);
+
+    // The native window is made only now, at its full size and place. Made
+    // earlier, the window system would first hear of the smallest size the
+    // limits allow, and a window manager answering late can put the window
+    // back to that size in the screen's corner.
+    addToDesktop();
+
     layoutColumns(); // an empty console still has a content of 1 x 1
     rebuildColumns();
     startTimer (timerIntervalMs);
