@@ -5,6 +5,8 @@
 #include "ReaperInstances.h"
 #include "StripEmbed.h"
 #include "TorvelAudioProcessor.h"
+#include "XTestInput.h"
+#include "XWindowObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -492,6 +494,116 @@ TEST_F (StripConsoleWindowTest, AnEditStillWaitingWhenItsInstanceGoesIsDropped)
     sendFrom (reaper, staying);
     EXPECT_EQ (staying.apvts.getParameter ("gate_on")->getValue(), before);
     EXPECT_EQ (columnInstances(), std::vector<TorvelAudioProcessor*> { &staying });
+}
+
+//==============================================================================
+// The console window as the X server shows it under a real window manager,
+// opened as a user opens it: a click on a mixer strip's STRIPS button, sent
+// from REAPER's thread. What JUCE holds for the window is not enough: a
+// window manager that answers late can leave the window at another size or
+// place while JUCE agrees with it.
+struct StripConsoleOnScreen : StripConsoleWindowTest
+{
+    test::XWindowObserver server;
+    test::XTestInput hand;
+    ReaperThread reaper;
+
+    // Where a new console goes: its full size, centred on the screen.
+    static juce::Rectangle<int> fullPlace()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.withSizeKeepingCentre (1200, 940);
+    }
+
+    // The click, as REAPER sends it at its mixer's width of 125 pixels
+    // (one pixel a strip unit). The strip borrows JUCE's thread to open the
+    // console, which then goes straight on reading the window system's
+    // events.
+    void clickStripsButton (TorvelAudioProcessor& instance)
+    {
+        reaper.run ([&] {
+            auto info = test::abFilled<reaper::EmbedDrawInfo>();
+            info.context = 0;
+            info.dpi = 256;
+            info.width = 125;
+            const auto at = StripRenderer::stripsButtonBounds().getCentre().roundToInt();
+            info.mouseX = at.x;
+            info.mouseY = at.y;
+            instance.getStripEmbed()->handleEmbedMessage (reaper::embedLeftButtonDown, 0,
+                                                          reinterpret_cast<reaper::EmbedValue> (&info));
+        });
+    }
+
+    // Placed, and still placed a moment later: a window manager frames a
+    // window in steps, and a late answer, or JUCE sending back a place it
+    // read at the wrong moment, comes within moments.
+    ::testing::AssertionResult settled (juce::Component& shown)
+    {
+        if (auto placed = server.waitUntilPlaced (shown, hand); ! placed)
+            return placed;
+
+        test::runMessageLoopUntil ([] { return false; }, 60);
+        return server.waitUntilPlaced (shown, hand);
+    }
+
+    // Where the server has the window: the full size, centred on the
+    // screen. The window manager puts its frame there, so the window itself
+    // lies inside by the frame's border and title bar.
+    ::testing::AssertionResult wholeAndCentred (juce::Component& shown)
+    {
+        const auto onScreen = server.windowBoundsOf (shown);
+        if (! onScreen)
+            return ::testing::AssertionFailure() << "the server has no window for the console";
+
+        const auto expected = fullPlace();
+        const auto inside = onScreen->getPosition() - expected.getPosition();
+        if (onScreen->getWidth() != expected.getWidth() || onScreen->getHeight() != expected.getHeight()
+            || inside.x < 0 || inside.x > 10 || inside.y < 0 || inside.y > 40)
+            return ::testing::AssertionFailure() << "the console is at " << onScreen->toString() << ", not at "
+                                                 << expected.toString();
+
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F (StripConsoleOnScreen, EveryNewWindowSettlesWholeAndCentred)
+{
+    ASSERT_TRUE (server.isAvailable());
+    ASSERT_TRUE (hand.isAvailable());
+
+    // The console goes with the last instance: each round makes a new
+    // window, and a new window is what a late window manager caught.
+    for (int round = 0; round < 12; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        auto& instance = addInstance (1);
+        clickStripsButton (instance);
+        ASSERT_NE (console->getWindow(), nullptr);
+        auto& shown = window();
+        ASSERT_TRUE (settled (shown));
+        EXPECT_TRUE (wholeAndCentred (shown));
+        EXPECT_EQ (shown.getWidth(), 1200);
+        EXPECT_EQ (shown.getHeight(), 940);
+
+        instances.clear();
+        ASSERT_EQ (console->getWindow(), nullptr);
+    }
+}
+
+// However late the window manager answers, it can only ever put the window
+// back to the size and place it was made for: the window has no other
+// before the window manager takes charge of it.
+TEST_F (StripConsoleOnScreen, TheWindowSystemHearsOnlyOfTheWholeWindow)
+{
+    ASSERT_TRUE (server.isAvailable());
+    ASSERT_TRUE (hand.isAvailable());
+    clickStripsButton (addInstance (1));
+    ASSERT_NE (console->getWindow(), nullptr);
+    ASSERT_TRUE (settled (window()));
+
+    const auto configurations = server.unframedConfigurationsOf (window());
+    ASSERT_FALSE (configurations.empty());
+    for (const auto& configuration : configurations)
+        EXPECT_EQ (configuration.toString(), fullPlace().toString());
 }
 } // namespace
 } // namespace torvel
