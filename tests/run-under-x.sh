@@ -9,7 +9,7 @@
 # tests in parallel; a display that another server holds (its lock file
 # exists, or our server gives up on it) is skipped. Readiness is polled:
 # the server must answer a client, and openbox must have announced itself
-# on the root window, before the command starts.
+# on the root window and then managed a window, before the command starts.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -17,14 +17,16 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
-for tool in Xvfb openbox xauth xdpyinfo xprop; do
+for tool in Xvfb openbox xauth xdpyinfo xprop xmessage; do
     if ! command -v "$tool" >/dev/null; then
         echo "$0: $tool is missing (scripts/install-deps.sh installs it)" >&2
         exit 2
     fi
 done
 
-timeout_seconds="${TORVEL_X_TIMEOUT:-30}"
+# Only a hung server or window manager takes this long, however busy the
+# machine.
+timeout_seconds="${TORVEL_X_TIMEOUT:-60}"
 workdir="$(mktemp -d "${TMPDIR:-/tmp}/torvel-x.XXXXXX")"
 xvfb_pid=""
 wm_pid=""
@@ -100,6 +102,42 @@ wm_ready() {
 
 if ! wait_for "$wm_pid" wm_ready; then
     echo "$0: openbox did not start" >&2
+    cat "$workdir/openbox.log" >&2 || true
+    exit 1
+fi
+
+# openbox announces itself before it is ready: a window mapped while it is
+# still starting is never managed (its requests to be sized and mapped are
+# lost, and it stays unmapped at 0,0 and 1 x 1), and the busier the machine,
+# the longer that lasts. So a probe window is shown, anew each time, until
+# openbox manages one; then it goes, and the command starts once openbox
+# has let it go too.
+client_list_has_windows() {
+    xprop -root -display "$DISPLAY" _NET_CLIENT_LIST | grep -q "0x"
+}
+
+probe_is_managed() {
+    xmessage -geometry 40x20+0+0 -timeout 60 probe >/dev/null 2>&1 &
+    local probe=$!
+    local found=1
+    for ((j = 0; j < 20; j++)); do
+        if client_list_has_windows; then
+            found=0
+            break
+        fi
+        sleep 0.05
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    return "$found"
+}
+
+probe_has_gone() {
+    ! client_list_has_windows
+}
+
+if ! wait_for "$wm_pid" probe_is_managed || ! wait_for "$wm_pid" probe_has_gone; then
+    echo "$0: openbox did not manage a window" >&2
     cat "$workdir/openbox.log" >&2 || true
     exit 1
 fi
