@@ -303,6 +303,34 @@ struct StripHostThreadTest : ::testing::Test
                    reaper::embedHandledRedraw);
     }
 
+    // Polls as REAPER's mixer does while nothing happens: an optional
+    // paint each time.
+    template <typename Condition>
+    bool pollPainting (Condition&& condition)
+    {
+        return pollUntil ([&] {
+            optionalPaint();
+            return condition();
+        });
+    }
+
+    // The console's window once the window manager lists it, waiting as
+    // `wait` waits; 0 when it never comes. Until then the screen is stirred
+    // now and then, so that JUCE's requests for the window cannot wait
+    // unsent.
+    template <typename Wait>
+    test::XConnection::WindowId findConsole (Wait&& wait)
+    {
+        test::XConnection::WindowId console = 0;
+        int polls = 0;
+        wait ([&] {
+            if (++polls % 20 == 0)
+                x.stirScreen();
+            return (console = x.findTopLevel ("Torvel")) != 0;
+        });
+        return console;
+    }
+
     // The wide strip's first switch (the gate's, its whole title row) in
     // the console's first column, 170 pixels wide.
     juce::Point<int> firstColumnSwitch() const
@@ -393,22 +421,14 @@ TEST_F (StripHostThreadTest, ConsoleEditReachesTheHostOnItsThreadWithItsNextMess
 {
     ASSERT_TRUE (x.isOpen());
     openConsole();
-    test::XConnection::WindowId console = 0;
-    ASSERT_TRUE (pollUntil ([&] {
-        optionalPaint();
-        return (console = x.findTopLevel ("Torvel")) != 0;
-    }));
+    const auto console = findConsole ([&] (auto condition) { return pollPainting (condition); });
+    ASSERT_NE (console, 0u);
 
     const auto id = firstColumnSwitchId();
     const auto before = plugin.controller->getParamNormalized (id);
     plugin.handler.clear();
 
-    ASSERT_TRUE (clickFirstColumnSwitch (console, [&] (auto condition) {
-        return pollUntil ([&] {
-            optionalPaint();
-            return condition();
-        });
-    }));
+    ASSERT_TRUE (clickFirstColumnSwitch (console, [&] (auto condition) { return pollPainting (condition); }));
     expectOneGestureOnTheHostThread (id, 1);
     EXPECT_NE (plugin.controller->getParamNormalized (id), before);
 }
@@ -417,19 +437,46 @@ TEST_F (StripHostThreadTest, ReaperIsAskedOnlyOnTheHostThreadWhileTheConsoleRuns
 {
     ASSERT_TRUE (x.isOpen());
     openConsole();
-    ASSERT_TRUE (pollUntil ([&] {
-        optionalPaint();
-        return x.findTopLevel ("Torvel") != 0;
-    }));
+    ASSERT_NE (findConsole ([&] (auto condition) { return pollPainting (condition); }), 0u);
 
     // Every tick of the console's timer wants the track afresh; five reads
     // are five ticks at least.
     const int reads = world.countCalls (trackNumberRead);
-    ASSERT_TRUE (pollUntil ([&] {
-        optionalPaint();
-        return world.countCalls (trackNumberRead) >= reads + 5;
-    }));
+    ASSERT_TRUE (pollPainting ([&] { return world.countCalls (trackNumberRead) >= reads + 5; }));
     expectEveryReaperCallOnTheHostThread();
+}
+
+// The console as a user first sees it, in a fresh process as a fresh
+// REAPER has it: the window settles at its full size, centred on the
+// screen with the window manager's frame around it, however late the
+// window manager answers.
+TEST_F (StripHostThreadTest, TheConsoleOpensWholeAndCentredOnTheScreen)
+{
+    ASSERT_TRUE (x.isOpen());
+    openConsole();
+    const auto console = findConsole ([&] (auto condition) { return pollPainting (condition); });
+    ASSERT_NE (console, 0u);
+
+    const auto screen = x.screen();
+    const auto wholeAndCentred = [&] {
+        const auto bounds = x.screenBoundsOf (console);
+        const int insideX = bounds ? bounds->x - (screen.width - 1200) / 2 : -1;
+        const int insideY = bounds ? bounds->y - (screen.height - 940) / 2 : -1;
+        return bounds && bounds->width == 1200 && bounds->height == 940 && insideX >= 0 && insideX <= 10
+               && insideY >= 0 && insideY <= 40;
+    };
+    ASSERT_TRUE (pollPainting (wholeAndCentred));
+
+    // A late answer of the window manager comes within moments.
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        optionalPaint();
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    const auto settled = x.screenBoundsOf (console);
+    ASSERT_TRUE (settled.has_value());
+    EXPECT_TRUE (wholeAndCentred()) << "the console is at " << settled->x << " " << settled->y << " "
+                                    << settled->width << " " << settled->height;
 }
 
 // With the view open JUCE runs on the host's thread: the click reaches the
@@ -439,8 +486,8 @@ TEST_F (StripHostThreadTest, WithThePluginViewOpenConsoleEditsAndReaperCallsStay
     ASSERT_NO_FATAL_FAILURE (openView());
 
     openConsole();
-    test::XConnection::WindowId console = 0;
-    ASSERT_TRUE (runLoop.runUntil ([&] { return (console = x.findTopLevel ("Torvel")) != 0; }));
+    const auto console = findConsole ([&] (auto condition) { return runLoop.runUntil (condition); });
+    ASSERT_NE (console, 0u);
 
     const auto id = firstColumnSwitchId();
     plugin.handler.clear();

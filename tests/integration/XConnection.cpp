@@ -49,8 +49,12 @@ XConnection::XConnection() : display (XOpenDisplay (nullptr))
 
 XConnection::~XConnection()
 {
-    if (display != nullptr)
-        XCloseDisplay (asDisplay (display));
+    if (display == nullptr)
+        return;
+
+    if (stirred != 0)
+        XDestroyWindow (asDisplay (display), stirred);
+    XCloseDisplay (asDisplay (display));
 }
 
 XConnection::WindowId XConnection::findTopLevel (const std::string& title) const
@@ -98,6 +102,21 @@ void XConnection::nudge (WindowId window) const
     const Atom property = XInternAtom (asDisplay (display), "TORVEL_TEST_NUDGE", False);
     const unsigned char value = 0;
     XChangeProperty (asDisplay (display), window, property, XA_INTEGER, 8, PropModeReplace, &value, 1);
+}
+
+void XConnection::stirScreen() const
+{
+    auto* d = asDisplay (display);
+    if (stirred == 0)
+    {
+        // Never shown, and left alone by the window manager.
+        XSetWindowAttributes attributes {};
+        attributes.override_redirect = True;
+        stirred = XCreateWindow (d, DefaultRootWindow (d), 0, 0, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                 CWOverrideRedirect, &attributes);
+    }
+    XMoveWindow (d, stirred, ++stirs % 2, 0);
+    XFlush (d);
 }
 
 bool XConnection::setKey (const char* keyName, bool down) const
@@ -170,6 +189,26 @@ bool XConnection::isViewable (WindowId window) const
     const IgnoredXErrors ignored (asDisplay (display));
     return window != 0 && XGetWindowAttributes (asDisplay (display), window, &attributes) != 0
            && attributes.map_state == IsViewable;
+}
+
+std::optional<XConnection::Bounds> XConnection::screenBoundsOf (WindowId window) const
+{
+    auto* d = asDisplay (display);
+    const IgnoredXErrors ignored (d);
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, screenX = 0, screenY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (window == 0 || XGetGeometry (d, window, &root, &x, &y, &width, &height, &border, &depth) == 0
+        || XTranslateCoordinates (d, window, root, 0, 0, &screenX, &screenY, &child) == 0)
+        return std::nullopt;
+
+    return Bounds { screenX, screenY, (int) width, (int) height };
+}
+
+XConnection::Bounds XConnection::screen() const
+{
+    auto* d = asDisplay (display);
+    return { 0, 0, DisplayWidth (d, DefaultScreen (d)), DisplayHeight (d, DefaultScreen (d)) };
 }
 
 void XConnection::fill (WindowId window, int width, int height, unsigned long colour) const

@@ -5,6 +5,7 @@
 // the way the X server and a user's mouse do. (Xlib's headers stay in the
 // .cpp: their macros clash with everything.)
 
+#include <optional>
 #include <string>
 
 namespace torvel::test
@@ -32,6 +33,14 @@ public:
     // (a property of the test's own changes).
     void nudge (WindowId window) const;
 
+    // Has the server tell every client that watches the screen's windows
+    // (JUCE does) that a window of the test's own moved. A client reads its
+    // connection when an event comes and in passing sends what it had not
+    // sent yet: JUCE makes a window and asks for it to be sized and shown
+    // without sending those at once. Any event on the screen would do the
+    // same; a quiet test has none.
+    void stirScreen() const;
+
     // A key of the keyboard (by its X key name, e.g. "Alt_L") down or up,
     // as a hand presses it: through the server's XTEST extension, so the
     // server's own state (what a pointer query reports) follows. False when
@@ -51,6 +60,17 @@ public:
     // Whether the window is on the screen.
     bool isViewable (WindowId window) const;
 
+    // Where the window is on the screen and its size, in the server's
+    // pixels; none when the window has gone.
+    struct Bounds
+    {
+        int x, y, width, height;
+    };
+    std::optional<Bounds> screenBoundsOf (WindowId window) const;
+
+    // The screen's size in pixels.
+    Bounds screen() const;
+
     // Paints the window's top-left area over in a colour (0xRRGGBB) behind
     // its owner's back.
     void fill (WindowId window, int width, int height, unsigned long colour) const;
@@ -65,6 +85,8 @@ public:
 
 private:
     void* display;
+    mutable WindowId stirred = 0;
+    mutable int stirs = 0;
 
     XConnection (const XConnection&) = delete;
     XConnection& operator= (const XConnection&) = delete;
