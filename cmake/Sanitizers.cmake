@@ -9,7 +9,18 @@
 #             UndefinedBehaviorSanitizer, for the harnesses in tests/fuzz
 #
 # Every report stops the program. realtime and fuzzer need clang 20 or later;
-# scripts/test.sh builds all four with clang-22.
+# scripts/test.sh builds all four with clang-22, with the plug-in off.
+#
+# With the plug-in on, Torvel.so is instrumented too and takes the
+# sanitizer's runtime from the process that loads it. With clang, address,
+# thread and fuzzer then link every program and the module against clang's
+# shared runtime (below); realtime has no shared runtime, and its module does
+# not link. A host that was not built with the sanitizer loads the module with
+# the runtime preloaded, e.g. for address and fuzzer:
+#
+#   LD_PRELOAD=$(clang++-22 -print-file-name=libclang_rt.asan-x86_64.so) HOST
+#
+# (libclang_rt.tsan-x86_64.so for thread; gcc's libasan.so and libtsan.so).
 
 set(TORVEL_SANITIZER "" CACHE STRING
     "Instrument the build: address (with undefined behaviour), thread, realtime or fuzzer; empty for none")
@@ -60,6 +71,36 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-Wno-deprecated-literal-operator -Wno-delayed-template-parsing-in-cxx20)
 endif()
 add_link_options(${torvel_sanitize_link})
+
+# clang links its sanitizer runtime statically, and only into executables:
+# Torvel.so, linked with --no-undefined, would not link. With the module on,
+# every link of the build takes clang's shared runtime instead, so that a
+# test program and the module it loads share one runtime; the executables
+# find it through their run path. The tests see TORVEL_SANITIZER_RUNTIME_DIR
+# set: their default options must then be exported, and the fuzz harnesses,
+# which load no module, keep the static runtime. fuzzer's runtime is
+# AddressSanitizer's; realtime has no shared runtime and keeps the static
+# one. gcc links the shared runtime by default.
+if(TORVEL_BUILD_PLUGIN AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"
+   AND TORVEL_SANITIZER MATCHES "^(address|thread|fuzzer)$")
+    if(TORVEL_SANITIZER STREQUAL "thread")
+        set(torvel_sanitizer_runtime tsan)
+    else()
+        set(torvel_sanitizer_runtime asan)
+    endif()
+    execute_process(
+        COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.${torvel_sanitizer_runtime}-${CMAKE_SYSTEM_PROCESSOR}.so
+        OUTPUT_VARIABLE torvel_sanitizer_runtime_file
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${torvel_sanitizer_runtime_file}" OR NOT EXISTS "${torvel_sanitizer_runtime_file}")
+        message(FATAL_ERROR "TORVEL_SANITIZER=${TORVEL_SANITIZER} with the plug-in on needs clang's shared "
+                            "${torvel_sanitizer_runtime} runtime, which ${CMAKE_CXX_COMPILER} does not find; "
+                            "-DTORVEL_BUILD_PLUGIN=OFF builds without the module")
+    endif()
+    get_filename_component(TORVEL_SANITIZER_RUNTIME_DIR "${torvel_sanitizer_runtime_file}" DIRECTORY)
+    add_link_options(-shared-libsan
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:-rpath,${TORVEL_SANITIZER_RUNTIME_DIR}>")
+endif()
 
 # Reports are symbolised with llvm-symbolizer when there is one, else with
 # binutils' addr2line.
