@@ -1,9 +1,14 @@
 // The window-test set-up itself: a top-level window opens on the private X
-// server, gets the keyboard focus from the window manager, and goes again.
+// server, gets the keyboard focus from the window manager, and goes again,
+// and a question about a window that has gone does not end the process.
 
 #include "EditorTestHelpers.h"
 
 #include <gtest/gtest.h>
+
+// After the JUCE headers: Xlib's macros (None, Bool, Status...) would
+// clash with them.
+#include <X11/Xlib.h>
 
 namespace torvel::test
 {
@@ -21,6 +26,28 @@ TEST (DesktopWindow, OpensTakesFocusAndCloses)
 
     window.removeFromDesktop();
     EXPECT_EQ (window.getPeer(), nullptr);
+}
+
+// JUCE asks the server about windows of others (the one with the focus and
+// its parents), and so do the tests; any may go meanwhile. The request then
+// fails and the process goes on, as in a desktop host, where Xlib's own
+// handler would end it.
+TEST (DesktopWindow, AQuestionAboutAWindowThatWentIsAnAnswer)
+{
+    juce::Component window;
+    window.setBounds (100, 100, 200, 120);
+    ASSERT_TRUE (showOnDesktop (window));
+    const auto gone = (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+    window.removeFromDesktop();
+    juce::Desktop::getMousePosition(); // a question that waits: JUCE's request to destroy the window is sent
+
+    Display* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    EXPECT_EQ (XQueryTree (display, gone, &root, &parent, &children, &count), 0);
+    XCloseDisplay (display);
 }
 } // namespace
 } // namespace torvel::test
