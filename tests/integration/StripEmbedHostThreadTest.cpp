@@ -457,15 +457,16 @@ TEST_F (StripHostThreadTest, TheConsoleOpensWholeAndCentredOnTheScreen)
     const auto console = findConsole ([&] (auto condition) { return pollPainting (condition); });
     ASSERT_NE (console, 0u);
 
+    // The frame goes to the centre, and the window lies inside it by the
+    // frame's border and title bar.
     const auto screen = x.screen();
-    const auto wholeAndCentred = [&] {
-        const auto bounds = x.screenBoundsOf (console);
+    const auto wholeAndCentred = [&] (const std::optional<test::XConnection::Bounds>& bounds) {
         const int insideX = bounds ? bounds->x - (screen.width - 1200) / 2 : -1;
         const int insideY = bounds ? bounds->y - (screen.height - 940) / 2 : -1;
         return bounds && bounds->width == 1200 && bounds->height == 940 && insideX >= 0 && insideX <= 10
                && insideY >= 0 && insideY <= 40;
     };
-    ASSERT_TRUE (pollPainting (wholeAndCentred));
+    ASSERT_TRUE (pollPainting ([&] { return wholeAndCentred (x.screenBoundsOf (console)); }));
 
     // A late answer of the window manager comes within moments.
     for (int frame = 0; frame < 30; ++frame)
@@ -475,8 +476,8 @@ TEST_F (StripHostThreadTest, TheConsoleOpensWholeAndCentredOnTheScreen)
     }
     const auto settled = x.screenBoundsOf (console);
     ASSERT_TRUE (settled.has_value());
-    EXPECT_TRUE (wholeAndCentred()) << "the console is at " << settled->x << " " << settled->y << " "
-                                    << settled->width << " " << settled->height;
+    EXPECT_TRUE (wholeAndCentred (settled)) << "the console is at " << settled->x << " " << settled->y << " "
+                                            << settled->width << " " << settled->height;
 }
 
 // With the view open JUCE runs on the host's thread: the click reaches the
