@@ -111,13 +111,14 @@ fi
 # lost, and it stays unmapped at 0,0 and 1 x 1), and the busier the machine,
 # the longer that lasts. So a probe window is shown, anew each time, until
 # openbox manages one; then it goes, and the command starts once openbox
-# has let it go too.
+# has let it go too. The probe refuses the keyboard focus, so the command
+# finds the focus where a fresh server has it.
 client_list_has_windows() {
     xprop -root -display "$DISPLAY" _NET_CLIENT_LIST | grep -q "0x"
 }
 
 probe_is_managed() {
-    xmessage -geometry 40x20+0+0 -timeout 60 probe >/dev/null 2>&1 &
+    xmessage -xrm "*input: false" -geometry 40x20+0+0 -timeout 60 probe >/dev/null 2>&1 &
     local probe=$!
     local found=1
     for ((j = 0; j < 20; j++)); do
