@@ -299,8 +299,9 @@ protected:
 
     // Presses at the first point of the target, moves through the others
     // one at a time, each time until the live colour moves, rests for half
-    // a second as a hand does before it lets go, and releases. Returns every value the live colour took. When the
-    // box closes under the hand, the hand stops there and lets go.
+    // a second as a hand does before it lets go, and releases. Returns every
+    // value the live colour took. When the box closes under the hand, the
+    // hand stops there and lets go.
     std::set<juce::uint32> dragThrough (juce::Component& target, const std::vector<juce::Point<int>>& points,
                                         const std::function<void()>& afterThePress = {})
     {
