@@ -171,6 +171,8 @@ void StripConsole::showWindow()
     window->rebuildColumns();
 
     const bool wasHidden = ! window->isVisible();
+    if (wasHidden)
+        window->returnToItsPlace();
     window->setVisible (true);
     window->toFront (true);
 

@@ -15,13 +15,14 @@ StripConsole::Window::Window (StripConsole& console)
 {
     setUsingNativeTitleBar (true);
     setResizable (true, false);
-    setResizeLimits (200, 300, 8000, 4000);
+    setResizeLimits (minimumWidth, minimumHeight, 8000, 4000);
 
     viewport.setViewedComponent (&content, false);
     viewport.setScrollBarsShown (true, true);
     setContentNonOwned (&viewport, false);
 
-    centreWithSize (1200, 940);
+    // On the display the window would open on, as centreWithSize finds it.
+    setBounds (firstPlace (getParentMonitorArea()));
 
     // The native window is made only now, at its full size and place. Made
     // earlier, the window system would first hear of the smallest size the
@@ -44,7 +45,32 @@ StripConsole::Window::~Window()
 
 void StripConsole::Window::closeButtonPressed()
 {
+    placeWhenHidden = getBounds();
     setVisible (false);
+}
+
+void StripConsole::Window::returnToItsPlace()
+{
+    // A window manager lets go of a hidden window and leaves it where it
+    // likes: openbox where its frame was (the frame's title bar and border
+    // higher and further left), others in the screen's corner. JUCE follows
+    // it there, and would send that place back when the window is shown
+    // again; so the window gets the place it was hidden from, which JUCE
+    // asks for with the frame it knows from then.
+    if (placeWhenHidden.has_value())
+        setBounds (*placeWhenHidden);
+}
+
+juce::Rectangle<int> StripConsole::Window::firstPlace (juce::Rectangle<int> usableArea)
+{
+    const int width = juce::jmax (minimumWidth,
+                                  juce::jmin (fullWidth, usableArea.getWidth() - 2 * frameAllowanceSide));
+    const int height = juce::jmax (minimumHeight, juce::jmin (fullHeight, usableArea.getHeight() - frameAllowanceTop
+                                                                            - frameAllowanceBottom));
+
+    const auto frame = usableArea.withSizeKeepingCentre (width + 2 * frameAllowanceSide,
+                                                         height + frameAllowanceTop + frameAllowanceBottom);
+    return frame.withSize (width, height);
 }
 
 void StripConsole::Window::timerCallback()

@@ -3,6 +3,8 @@
 #include "Column.h"
 #include "StripConsole.h"
 
+#include <optional>
+
 namespace torvel
 {
 // The console: one column per instance of the current project, left to
@@ -25,7 +27,20 @@ public:
     explicit Window (StripConsole& owner);
     ~Window() override;
 
+    // Hides the window and keeps the place and size it had on the screen:
+    // showing it again puts it back there (see returnToItsPlace).
     void closeButtonPressed() override;
+
+    // Before the window is shown again: the place and size it had when it
+    // was hidden, wherever the window manager left its hidden window.
+    void returnToItsPlace();
+
+    // Where a new console goes in a display's usable area: 1200 x 940 with
+    // the window manager's frame around it, centred, or as large as fits.
+    // Before the window manager has framed the window, the window system
+    // puts the frame's top-left at the position asked for; the size is the
+    // window's own, inside the frame.
+    static juce::Rectangle<int> firstPlace (juce::Rectangle<int> usableArea);
 
     // Lists the instances and, when the list differs from the columns,
     // recreates the columns and lays them out; true when it did.
@@ -61,6 +76,13 @@ public:
     static constexpr int timerIntervalMs = 33;
     static constexpr int ticksPerRebuild = 15;
     static constexpr int columnGap = 2;
+    static constexpr int fullWidth = 1200, fullHeight = 940;
+    static constexpr int minimumWidth = 200, minimumHeight = 300;
+
+    // Room for the frame of a new window (title bar and borders), which the
+    // window manager tells only once it has framed it: enough for common
+    // window managers' frames, so that the whole frame fits the screen.
+    static constexpr int frameAllowanceTop = 40, frameAllowanceSide = 8, frameAllowanceBottom = 8;
 
 private:
     StripConsole* owner;
@@ -68,6 +90,7 @@ private:
     juce::Component content;
     juce::OwnedArray<Column> columns;
     int tickCount = 0;
+    std::optional<juce::Rectangle<int>> placeWhenHidden;
 
     struct WaitingEdit
     {

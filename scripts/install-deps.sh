@@ -15,6 +15,8 @@ packages=(
     # with openbox, and polls them with xdpyinfo and xprop (x11-utils);
     # without fonts JUCE draws no text at all.
     xvfb xauth x11-utils openbox fonts-dejavu-core
+    # A second window manager for the tests of where windows go.
+    fluxbox
     # ...and press, drag and type in them through the server's XTEST
     # extension.
     libxtst-dev

@@ -5,11 +5,16 @@
 #
 #   tests/run-under-x.sh COMMAND [ARGUMENTS...]
 #
+# TORVEL_X_WM=fluxbox runs fluxbox instead, a second window manager for the
+# tests of where windows go (its toolbar also takes a strip of the screen);
+# TORVEL_X_SCREEN sets the screen's size (default 1920x1080).
+#
 # Each run picks a free display number of its own, so CTest can run window
 # tests in parallel; a display that another server holds (its lock file
 # exists, or our server gives up on it) is skipped. Readiness is polled:
-# the server must answer a client, and openbox must have announced itself
-# on the root window and then managed a window, before the command starts.
+# the server must answer a client, and the window manager must have
+# announced itself on the root window and then managed a window, before the
+# command starts.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -17,7 +22,18 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
-for tool in Xvfb openbox xauth xdpyinfo xprop xmessage; do
+window_manager="${TORVEL_X_WM:-openbox}"
+screen_size="${TORVEL_X_SCREEN:-1920x1080}"
+case "$window_manager" in
+    openbox|fluxbox) ;;
+    *) echo "$0: TORVEL_X_WM must be openbox or fluxbox, not '$window_manager'" >&2; exit 2 ;;
+esac
+if ! [[ "$screen_size" =~ ^[0-9]+x[0-9]+$ ]]; then
+    echo "$0: TORVEL_X_SCREEN must be WIDTHxHEIGHT, not '$screen_size'" >&2
+    exit 2
+fi
+
+for tool in Xvfb "$window_manager" xauth xdpyinfo xprop xmessage; do
     if ! command -v "$tool" >/dev/null; then
         echo "$0: $tool is missing (scripts/install-deps.sh installs it)" >&2
         exit 2
@@ -67,7 +83,7 @@ for ((i = 0; i < 100; i++)); do
         continue
     fi
     xauth -q add ":$n" . "$cookie"
-    Xvfb ":$n" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 1920x1080x24 \
+    Xvfb ":$n" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "${screen_size}x24" \
         >"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     if wait_for "$xvfb_pid" xdpyinfo -display ":$n"; then
@@ -92,8 +108,19 @@ fi
 
 export DISPLAY="$display"
 
-# openbox with a home of its own: no user configuration or autostart.
-HOME="$workdir" XDG_CONFIG_HOME="$workdir/config" openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+# The window manager with a home of its own: no user configuration or
+# autostart.
+if [ "$window_manager" = openbox ]; then
+    HOME="$workdir" XDG_CONFIG_HOME="$workdir/config" openbox --sm-disable >"$workdir/wm.log" 2>&1 &
+else
+    # fluxbox sets the screen's wallpaper through fbsetbg, which with no
+    # wallpaper program shows a message window of its own: a stand-in that
+    # does nothing comes first on its PATH.
+    mkdir "$workdir/bin"
+    printf '#!/bin/sh\nexit 0\n' >"$workdir/bin/fbsetbg"
+    chmod +x "$workdir/bin/fbsetbg"
+    HOME="$workdir" PATH="$workdir/bin:$PATH" fluxbox >"$workdir/wm.log" 2>&1 &
+fi
 wm_pid=$!
 
 wm_ready() {
@@ -101,8 +128,8 @@ wm_ready() {
 }
 
 if ! wait_for "$wm_pid" wm_ready; then
-    echo "$0: openbox did not start" >&2
-    cat "$workdir/openbox.log" >&2 || true
+    echo "$0: $window_manager did not start" >&2
+    cat "$workdir/wm.log" >&2 || true
     exit 1
 fi
 
@@ -110,8 +137,8 @@ fi
 # still starting is never managed (its requests to be sized and mapped are
 # lost, and it stays unmapped at 0,0 and 1 x 1), and the busier the machine,
 # the longer that lasts. So a probe window is shown, anew each time, until
-# openbox manages one; then it goes, and the command starts once openbox
-# has let it go too. The probe refuses the keyboard focus, so the command
+# the window manager manages one; then it goes, and the command starts once
+# the window manager has let it go too. The probe refuses the keyboard focus, so the command
 # finds the focus where a fresh server has it.
 client_list_has_windows() {
     xprop -root -display "$DISPLAY" _NET_CLIENT_LIST | grep -q "0x"
@@ -138,10 +165,15 @@ probe_has_gone() {
 }
 
 if ! wait_for "$wm_pid" probe_is_managed || ! wait_for "$wm_pid" probe_has_gone; then
-    echo "$0: openbox did not manage a window" >&2
-    cat "$workdir/openbox.log" >&2 || true
+    echo "$0: $window_manager did not manage a window" >&2
+    cat "$workdir/wm.log" >&2 || true
     exit 1
 fi
+
+# JUCE asks gsettings for the desktop's scaling factor and waits for it only
+# a moment; a late gsettings would write dconf's cache into a temporary home
+# that its test has already removed. GSettings' memory backend writes nothing.
+export GSETTINGS_BACKEND=memory
 
 status=0
 "$@" || status=$?

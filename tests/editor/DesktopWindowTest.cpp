@@ -1,8 +1,11 @@
 // The window-test set-up itself: a top-level window opens on the private X
 // server, gets the keyboard focus from the window manager, and goes again,
-// and a question about a window that has gone does not end the process.
+// a question about a window that has gone does not end the process, and
+// what JUCE asks of the desktop leaves nothing in a test's temporary home.
 
 #include "EditorTestHelpers.h"
+#include "MessagePump.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,25 @@ TEST (DesktopWindow, AQuestionAboutAWindowThatWentIsAnAnswer)
     unsigned int count = 0;
     EXPECT_EQ (XQueryTree (display, gone, &root, &parent, &children, &count), 0);
     XCloseDisplay (display);
+}
+
+// JUCE asks gsettings for the desktop's scaling factor and waits for the
+// answer only 200 ms. On a busy machine gsettings answers later, after its
+// test has removed the temporary home: whatever it writes there then is
+// left behind in the temporary folder. Asked as JUCE asks, in the tests'
+// environment, it writes nothing there.
+TEST (DesktopWindow, TheDesktopsSettingsAreReadWithoutWritingIntoTheHome)
+{
+    if (! juce::File ("/usr/bin/gsettings").existsAsFile())
+        GTEST_SKIP() << "no gsettings here, so JUCE asks nothing of it";
+
+    const ScopedTemporaryHome home;
+    juce::ChildProcess query;
+    ASSERT_TRUE (query.start ("/usr/bin/gsettings get org.gnome.desktop.interface scaling-factor"));
+    ASSERT_TRUE (query.waitForProcessToFinish (hungAfterMilliseconds));
+
+    const auto written = home.folder().findChildFiles (juce::File::findFilesAndDirectories, true, "*");
+    EXPECT_TRUE (written.isEmpty()) << written[0].getFullPathName();
 }
 } // namespace
 } // namespace torvel::test

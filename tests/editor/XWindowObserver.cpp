@@ -102,6 +102,54 @@ std::optional<juce::Rectangle<int>> XWindowObserver::windowBoundsOf (juce::Compo
                                          << (hand.isFramed (window) ? ", framed" : ", not framed");
 }
 
+std::optional<juce::Rectangle<int>> XWindowObserver::frameBoundsOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return std::nullopt;
+
+    const auto frame = test::frameBoundsOf (display, (Window) peer->getNativeHandle());
+    if (! frame)
+        return std::nullopt;
+
+    return logical ({ frame->x, frame->y, frame->width, frame->height }, *peer);
+}
+
+bool XWindowObserver::isOnScreen (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return false;
+
+    XWindowAttributes attributes {};
+    const IgnoredXErrors ignored (display);
+    return XGetWindowAttributes (display, (Window) peer->getNativeHandle(), &attributes)
+           && attributes.map_state == IsViewable;
+}
+
+juce::Rectangle<int> XWindowObserver::usableArea()
+{
+    const auto area = usableAreaOf (display);
+    const auto scale = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale;
+    return (juce::Rectangle<int> { area.x, area.y, area.width, area.height }.toDouble() / scale).toNearestInt();
+}
+
+void XWindowObserver::askWindowManagerToClose (juce::Component& window)
+{
+    if (auto* peer = window.getPeer(); peer != nullptr && display != nullptr)
+        test::askWindowManagerToClose (display, (Window) peer->getNativeHandle());
+}
+
+void XWindowObserver::askWindowManagerToMove (juce::Component& window, juce::Rectangle<int> frameTopLeftAndSize)
+{
+    if (auto* peer = window.getPeer(); peer != nullptr && display != nullptr)
+    {
+        const auto physical = (frameTopLeftAndSize.toDouble() * peer->getPlatformScaleFactor()).toNearestInt();
+        test::askWindowManagerToMove (display, (Window) peer->getNativeHandle(), physical.getX(), physical.getY(),
+                                      physical.getWidth(), physical.getHeight());
+    }
+}
+
 std::vector<juce::Rectangle<int>> XWindowObserver::unframedConfigurationsOf (juce::Component& component)
 {
     auto* peer = component.getPeer();

@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "WindowManagerRequests.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,6 +35,24 @@ public:
     // Where the server has the component's window on the screen and its
     // size. Null when it cannot tell.
     std::optional<juce::Rectangle<int>> windowBoundsOf (juce::Component& component);
+
+    // The window manager's frame around the component's window on the
+    // screen, in JUCE's logical pixels; the window itself while it is not
+    // framed. Null when it cannot tell.
+    std::optional<juce::Rectangle<int>> frameBoundsOf (juce::Component& component);
+
+    // Whether the server shows the component's window: mapped, and its
+    // frame too when it has one.
+    bool isOnScreen (juce::Component& component);
+
+    // The screen's usable area as the window manager announces it.
+    juce::Rectangle<int> usableArea();
+
+    // Asks the window manager to close the component's window, or to move
+    // its frame to a point of the screen and give the window a size, as a
+    // user does.
+    void askWindowManagerToClose (juce::Component& window);
+    void askWindowManagerToMove (juce::Component& window, juce::Rectangle<int> frameTopLeftAndSize);
 
     // Waits until the window manager has framed the component's window
     // and JUCE has heard where it put it. JUCE sends its requests and reads

@@ -14,11 +14,13 @@
 #include "StripRenderer.h"
 #include "TorvelAudioProcessor.h"
 #include "Vst3TestHost.h"
+#include "WindowManagerRequests.h"
 #include "XConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -314,6 +316,29 @@ struct StripHostThreadTest : ::testing::Test
         });
     }
 
+    // REAPER's optional paints of the strip, a frame every 10 ms.
+    void paintFrames (int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+        {
+            optionalPaint();
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    }
+
+    // Polls painting until the condition holds, stirring the screen now and
+    // then, so that JUCE's requests for its windows cannot wait unsent.
+    template <typename Condition>
+    bool pollStirring (Condition&& condition)
+    {
+        int polls = 0;
+        return pollPainting ([&] {
+            if (++polls % 20 == 0)
+                x.stirScreen();
+            return condition();
+        });
+    }
+
     // The console's window once the window manager lists it, waiting as
     // `wait` waits; 0 when it never comes. Until then the screen is stirred
     // now and then, so that JUCE's requests for the window cannot wait
@@ -447,9 +472,9 @@ TEST_F (StripHostThreadTest, ReaperIsAskedOnlyOnTheHostThreadWhileTheConsoleRuns
 }
 
 // The console as a user first sees it, in a fresh process as a fresh
-// REAPER has it: the window settles at its full size, centred on the
-// screen with the window manager's frame around it, however late the
-// window manager answers.
+// REAPER has it: the window settles at its full size with the window
+// manager's frame around it, the whole frame inside the screen's usable
+// area and about centred there, however late the window manager answers.
 TEST_F (StripHostThreadTest, TheConsoleOpensWholeAndCentredOnTheScreen)
 {
     ASSERT_TRUE (x.isOpen());
@@ -457,27 +482,86 @@ TEST_F (StripHostThreadTest, TheConsoleOpensWholeAndCentredOnTheScreen)
     const auto console = findConsole ([&] (auto condition) { return pollPainting (condition); });
     ASSERT_NE (console, 0u);
 
-    // The frame goes to the centre, and the window lies inside it by the
-    // frame's border and title bar.
-    const auto screen = x.screen();
-    const auto wholeAndCentred = [&] (const std::optional<test::XConnection::Bounds>& bounds) {
-        const int insideX = bounds ? bounds->x - (screen.width - 1200) / 2 : -1;
-        const int insideY = bounds ? bounds->y - (screen.height - 940) / 2 : -1;
-        return bounds && bounds->width == 1200 && bounds->height == 940 && insideX >= 0 && insideX <= 10
-               && insideY >= 0 && insideY <= 40;
+    const auto area = test::usableAreaOf (x.getDisplay());
+    const auto wholeAndCentred = [&] {
+        const auto bounds = x.screenBoundsOf (console);
+        const auto frame = test::frameBoundsOf (x.getDisplay(), console);
+        if (! bounds || ! frame || bounds->width != 1200 || bounds->height != 940 || ! area.contains (*frame))
+            return false;
+        const int offCentreX = frame->x + frame->width / 2 - (area.x + area.width / 2);
+        const int offCentreY = frame->y + frame->height / 2 - (area.y + area.height / 2);
+        return std::abs (offCentreX) <= 8 && std::abs (offCentreY) <= 24;
     };
-    ASSERT_TRUE (pollPainting ([&] { return wholeAndCentred (x.screenBoundsOf (console)); }));
+    ASSERT_TRUE (pollPainting (wholeAndCentred));
 
     // A late answer of the window manager comes within moments.
-    for (int frame = 0; frame < 30; ++frame)
-    {
-        optionalPaint();
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
+    paintFrames (30);
     const auto settled = x.screenBoundsOf (console);
     ASSERT_TRUE (settled.has_value());
-    EXPECT_TRUE (wholeAndCentred (settled)) << "the console is at " << settled->x << " " << settled->y << " "
-                                            << settled->width << " " << settled->height;
+    EXPECT_TRUE (wholeAndCentred()) << "the console is at " << settled->x << " " << settled->y << " "
+                                    << settled->width << " " << settled->height;
+}
+
+// Closed through the window manager, as by its close button, and opened
+// again from the strip's STRIPS button, the console comes back where it
+// was: after a moment, after long enough for JUCE to drop its picture (3 s),
+// and after the window manager moved and resized it.
+TEST_F (StripHostThreadTest, TheConsoleComesBackWhereItWasClosed)
+{
+    ASSERT_TRUE (x.isOpen());
+    openConsole();
+    const auto console = findConsole ([&] (auto condition) { return pollPainting (condition); });
+    ASSERT_NE (console, 0u);
+
+    const auto isFramed = [&] {
+        const auto bounds = x.screenBoundsOf (console);
+        const auto frame = test::frameBoundsOf (x.getDisplay(), console);
+        return bounds && frame && (frame->x != bounds->x || frame->y != bounds->y);
+    };
+    const auto placeOnScreen = [&] {
+        const auto bounds = x.screenBoundsOf (console);
+        return bounds ? juce::Rectangle<int> (bounds->x, bounds->y, bounds->width, bounds->height)
+                      : juce::Rectangle<int>();
+    };
+    ASSERT_TRUE (pollStirring ([&] { return x.isViewable (console) && isFramed(); }));
+    paintFrames (30);
+    auto place = placeOnScreen();
+
+    const auto closeAndReopen = [&] (int pauseMs) {
+        SCOPED_TRACE ("hidden for " + std::to_string (pauseMs) + " ms");
+        // Asked again now and then while the window still shows, as a user
+        // clicks again: a window manager may let a request to close a
+        // window it has just shown pass.
+        int polls = 0;
+        ASSERT_TRUE (pollStirring ([&] {
+            if (polls++ % 200 == 0 && x.isViewable (console))
+                test::askWindowManagerToClose (x.getDisplay(), console);
+            return ! x.isViewable (console) && ! isFramed();
+        }));
+        const auto reopening = std::chrono::steady_clock::now() + std::chrono::milliseconds (pauseMs);
+        pollPainting ([&] { return std::chrono::steady_clock::now() >= reopening; });
+
+        openConsole();
+        // The same window, once the window manager has it again.
+        ASSERT_TRUE (pollStirring ([&] { return x.findTopLevel ("Torvel") == console && x.isViewable (console) && isFramed(); }));
+        paintFrames (30);
+        EXPECT_EQ (placeOnScreen(), place);
+    };
+
+    for (const int pauseMs : { 150, 3500, 150 })
+        closeAndReopen (pauseMs);
+
+    const auto frame = test::frameBoundsOf (x.getDisplay(), console);
+    ASSERT_TRUE (frame.has_value());
+    const auto moved = place.translated (40, 30).withSize (place.getWidth() - 100, place.getHeight() - 80);
+    test::askWindowManagerToMove (x.getDisplay(), console, frame->x + 40, frame->y + 30, moved.getWidth(),
+                                  moved.getHeight());
+    ASSERT_TRUE (pollStirring ([&] { return placeOnScreen() == moved; }));
+    paintFrames (30);
+    place = moved;
+
+    closeAndReopen (150);
+    closeAndReopen (3500);
 }
 
 // With the view open JUCE runs on the host's thread: the click reaches the

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+struct _XDisplay;
+
 namespace torvel::test
 {
 // A connection of the test's own to the X server the plug-in uses.
@@ -20,6 +22,9 @@ public:
     ~XConnection();
 
     bool isOpen() const noexcept { return display != nullptr; }
+
+    // For the requests of WindowManagerRequests.h.
+    _XDisplay* getDisplay() const noexcept { return static_cast<_XDisplay*> (display); }
 
     // The top-level window (as the window manager lists them) with that
     // title; 0 when there is none.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -508,12 +509,6 @@ struct StripConsoleOnScreen : StripConsoleWindowTest
     test::XTestInput hand;
     ReaperThread reaper;
 
-    // Where a new console goes: its full size, centred on the screen.
-    static juce::Rectangle<int> fullPlace()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.withSizeKeepingCentre (1200, 940);
-    }
-
     // The click, as REAPER sends it at its mixer's width of 125 pixels
     // (one pixel a strip unit). The strip borrows JUCE's thread to open the
     // console, which then goes straight on reading the window system's
@@ -545,21 +540,67 @@ struct StripConsoleOnScreen : StripConsoleWindowTest
         return server.waitUntilPlaced (shown, hand);
     }
 
-    // Where the server has the window: the full size, centred on the
-    // screen. The window manager puts its frame there, so the window itself
-    // lies inside by the frame's border and title bar.
+    // Where the server has a new console: the whole frame inside the
+    // screen's usable area and about centred there (the window manager
+    // tells its frame's size only once it has framed the window, so the
+    // room left for it is an estimate); the full size where that leaves
+    // room, else as large as fits.
     ::testing::AssertionResult wholeAndCentred (juce::Component& shown)
     {
+        const auto frame = server.frameBoundsOf (shown);
         const auto onScreen = server.windowBoundsOf (shown);
-        if (! onScreen)
+        if (! frame || ! onScreen)
             return ::testing::AssertionFailure() << "the server has no window for the console";
 
-        const auto expected = fullPlace();
-        const auto inside = onScreen->getPosition() - expected.getPosition();
-        if (onScreen->getWidth() != expected.getWidth() || onScreen->getHeight() != expected.getHeight()
-            || inside.x < 0 || inside.x > 10 || inside.y < 0 || inside.y > 40)
-            return ::testing::AssertionFailure() << "the console is at " << onScreen->toString() << ", not at "
-                                                 << expected.toString();
+        const auto area = server.usableArea();
+        const auto where = [&] {
+            return "the console is at " + onScreen->toString() + " in a frame at " + frame->toString()
+                   + ", the usable area at " + area.toString();
+        };
+        if (! area.contains (*frame))
+            return ::testing::AssertionFailure() << where() << ": the frame is not inside";
+
+        const auto offCentre = frame->getCentre() - area.getCentre();
+        if (std::abs (offCentre.x) > 8 || std::abs (offCentre.y) > 24)
+            return ::testing::AssertionFailure() << where() << ": not centred";
+
+        using Window = StripConsole::Window;
+        const bool roomToSpare = area.getWidth() >= Window::fullWidth + 100 && area.getHeight() >= Window::fullHeight + 100;
+        if (roomToSpare && onScreen->getWidth() == Window::fullWidth && onScreen->getHeight() == Window::fullHeight)
+            return ::testing::AssertionSuccess();
+
+        // As large as fits: no more room left on a short side than the
+        // estimate of the frame takes beyond a real one.
+        const bool fillsWidth = onScreen->getWidth() == Window::fullWidth || area.getWidth() - frame->getWidth() <= 16;
+        const bool fillsHeight = onScreen->getHeight() == Window::fullHeight || area.getHeight() - frame->getHeight() <= 48;
+        if (! roomToSpare && fillsWidth && fillsHeight)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << where() << ": not as large as fits";
+    }
+
+    // Closed as a user closes it, through the window manager (its close
+    // button and close key ask the window's owner the same way); it is
+    // done once the window manager has let the window go. fluxbox now and
+    // then lets a request to close a window it has just shown pass: asked
+    // again, as a user clicks again, while the window still shows.
+    ::testing::AssertionResult closeAsAUserDoes (juce::Component& shown)
+    {
+        // JUCE's own requests (the window hidden) can wait unsent until it
+        // next talks with the server: a question sends them.
+        const bool hidden = test::retryUntil (
+            [&] {
+                if (shown.isVisible())
+                    server.askWindowManagerToClose (shown);
+                juce::Desktop::getMousePosition();
+            },
+            [&] { return ! shown.isVisible() && ! server.isOnScreen (shown) && ! hand.isFramed (shown); },
+            1000);
+        if (! hidden)
+            return ::testing::AssertionFailure() << "the console is still on the screen: "
+                                                 << (shown.isVisible() ? "visible" : "hidden") << " for JUCE, "
+                                                 << (server.isOnScreen (shown) ? "mapped" : "unmapped") << ", "
+                                                 << (hand.isFramed (shown) ? "framed" : "not framed");
 
         return ::testing::AssertionSuccess();
     }
@@ -581,8 +622,6 @@ TEST_F (StripConsoleOnScreen, EveryNewWindowSettlesWholeAndCentred)
         auto& shown = window();
         ASSERT_TRUE (settled (shown));
         EXPECT_TRUE (wholeAndCentred (shown));
-        EXPECT_EQ (shown.getWidth(), 1200);
-        EXPECT_EQ (shown.getHeight(), 940);
 
         instances.clear();
         ASSERT_EQ (console->getWindow(), nullptr);
@@ -600,10 +639,64 @@ TEST_F (StripConsoleOnScreen, TheWindowSystemHearsOnlyOfTheWholeWindow)
     ASSERT_NE (console->getWindow(), nullptr);
     ASSERT_TRUE (settled (window()));
 
+    // Made where it goes: the window system puts the frame's top-left at
+    // the window's position until the window manager has framed it.
+    const auto frame = server.frameBoundsOf (window());
+    ASSERT_TRUE (frame.has_value());
     const auto configurations = server.unframedConfigurationsOf (window());
     ASSERT_FALSE (configurations.empty());
     for (const auto& configuration : configurations)
-        EXPECT_EQ (configuration.toString(), fullPlace().toString());
+        EXPECT_EQ (configuration.toString(), frame->withSize (window().getWidth(), window().getHeight()).toString());
+}
+
+// A window manager lets go of a hidden window and leaves it where it likes;
+// shown again, the console is where it was when it was closed, whether it
+// was hidden for a moment or long enough for JUCE to drop its picture (3 s),
+// and after the user moved and resized it.
+TEST_F (StripConsoleOnScreen, ClosedAndOpenedAgainItComesBackWhereItWas)
+{
+    ASSERT_TRUE (server.isAvailable());
+    ASSERT_TRUE (hand.isAvailable());
+    auto& instance = addInstance (1);
+    clickStripsButton (instance);
+    ASSERT_NE (console->getWindow(), nullptr);
+    auto& shown = window();
+    ASSERT_TRUE (settled (shown));
+    auto place = server.windowBoundsOf (shown);
+    ASSERT_TRUE (place.has_value());
+
+    const auto closeAndReopen = [&] (int pauseMs) {
+        SCOPED_TRACE ("hidden for " + std::to_string (pauseMs) + " ms");
+        ASSERT_TRUE (closeAsAUserDoes (shown));
+        test::runMessageLoopUntil ([] { return false; }, pauseMs);
+        clickStripsButton (instance);
+        ASSERT_EQ (console->getWindow(), &shown); // the same window
+        ASSERT_EQ (shown.getColumns().size(), 1);
+        ASSERT_TRUE (settled (shown));
+        EXPECT_EQ (server.windowBoundsOf (shown), place);
+    };
+
+    for (const int pauseMs : { 150, 1200, 3500, 150, 3500 })
+        closeAndReopen (pauseMs);
+
+    // Moved and made smaller by the window manager, as by a user's hand:
+    // the frame 40 pixels further right and 30 lower, and the window with
+    // it, all still on the screen (a window manager may put a window that
+    // is partly off the screen back on it when it shows it again).
+    const auto frame = server.frameBoundsOf (shown);
+    ASSERT_TRUE (frame.has_value());
+    const auto moved = place->translated (40, 30).withSize (place->getWidth() - 100, place->getHeight() - 80);
+    const auto frameMoved = frame->getPosition().translated (40, 30);
+    ASSERT_TRUE (test::retryUntil ([&] { server.askWindowManagerToMove (shown, moved.withPosition (frameMoved)); },
+                                   [&] { return server.windowBoundsOf (shown) == moved; },
+                                   1000))
+        << "asked to move from " << place->toString() << " (frame " << frame->toString() << "), the console is at "
+        << server.windowBoundsOf (shown)->toString();
+    ASSERT_TRUE (settled (shown));
+    place = moved;
+
+    for (const int pauseMs : { 150, 3500 })
+        closeAndReopen (pauseMs);
 }
 } // namespace
 } // namespace torvel
