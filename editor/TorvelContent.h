@@ -84,6 +84,11 @@ public:
     // once.
     void showThemeMenu();
 
+    // The theme menu, once a window of this editor has the keyboard focus
+    // (it asks for it), or after a second if the window system never hands
+    // it over. For when a window that had the focus has just closed.
+    void showThemeMenuOnceFocused();
+
     // What a choice from the theme menu does; `files` are the theme files
     // the menu offered, which the file items' ids index.
     void handleThemeMenuResult (int id, const juce::Array<juce::File>& files);
@@ -170,6 +175,9 @@ private:
     void setupTopBar();
     void setTopBarTooltips();
     void setupClicks();
+
+    void showThemeMenuWhenFocusedOr (juce::uint32 giveUpAtMs);
+    bool hasKeyboardFocusOfTheWindowSystem() const;
 
     void launchPresetChooser (const juce::File& folder);
     void savePresetAs (const juce::File& chosen);

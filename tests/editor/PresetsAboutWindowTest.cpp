@@ -5,6 +5,7 @@
 #include "PopupWindowFixture.h"
 #include "PresetsMenu.h"
 #include "TorvelLookAndFeel.h"
+#include "XTestInput.h"
 
 #include <limits>
 
@@ -204,6 +205,41 @@ TEST_F (AboutBoxWindow, ThemesClosesItAndOpensTheThemeMenu)
     buttonNamed (*content.aboutBox, "Themes")->triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox == nullptr; }));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return themeMenuShows(); }));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (noModalLeft());
+}
+
+// The box had the keyboard focus and is gone; the window system hands the
+// focus back when it likes, and a menu closes at once as soon as JUCE hears
+// that no window of this process has it. Here the focus has gone to another
+// program's window when Themes is pressed: the editor takes it back, and
+// the menu opens only then, and stays.
+TEST_F (AboutBoxWindow, ThemesOpensTheMenuOnceTheFocusIsBack)
+{
+    ASSERT_TRUE (showEditor (true));
+    ScopedInterfaceLanguage english (true);
+    content.showAboutBox();
+    ASSERT_TRUE (runMessageLoopUntil ([&] {
+        auto* peer = content.aboutBox->getPeer();
+        return content.aboutBox->isShowing() && peer != nullptr && peer->isFocused();
+    }));
+
+    XTestInput hand;
+    ASSERT_TRUE (hand.giveFocusAway());
+    buttonNamed (*content.aboutBox, "Themes")->triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox == nullptr; }));
+
+    bool focusedWhenShown = false;
+    ASSERT_TRUE (runMessageLoopUntil ([&] {
+        focusedWhenShown = content.getPeer()->isFocused();
+        return themeMenuShows();
+    }));
+    EXPECT_TRUE (focusedWhenShown) << "the menu opened while another program's window had the focus";
+
+    // The menu looks for the focus every 50 ms.
+    runMessageLoopUntil ([] { return false; }, 300);
+    EXPECT_TRUE (themeMenuShows());
+
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_TRUE (noModalLeft());
 }
