@@ -14,13 +14,16 @@
 # With the plug-in on, Torvel.so is instrumented too and takes the
 # sanitizer's runtime from the process that loads it. With clang, address,
 # thread and fuzzer then link every program and the module against clang's
-# shared runtime (below); realtime has no shared runtime, and its module does
-# not link. A host that was not built with the sanitizer loads the module with
-# the runtime preloaded, e.g. for address and fuzzer:
+# shared runtime (below); realtime has no shared runtime, and configuring it
+# with the module on stops with a message. A host that was not built with the
+# sanitizer loads the module with the runtime preloaded, e.g. for address and
+# fuzzer:
 #
 #   LD_PRELOAD=$(clang++-22 -print-file-name=libclang_rt.asan-x86_64.so) HOST
 #
 # (libclang_rt.tsan-x86_64.so for thread; gcc's libasan.so and libtsan.so).
+# The host's own code is then not instrumented, and the README says which of
+# the reports that follow are the host's and how to leave them out.
 
 set(TORVEL_SANITIZER "" CACHE STRING
     "Instrument the build: address (with undefined behaviour), thread, realtime or fuzzer; empty for none")
@@ -38,6 +41,15 @@ endif()
 if(TORVEL_SANITIZER MATCHES "^(realtime|fuzzer)$"
    AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 20))
     message(FATAL_ERROR "TORVEL_SANITIZER=${TORVEL_SANITIZER} needs clang 20 or later (e.g. -DCMAKE_CXX_COMPILER=clang++-22)")
+endif()
+
+# RealtimeSanitizer's runtime comes only as a static library, which clang
+# links into executables alone: Torvel.so would not link, and only after
+# everything else has been compiled. Said now instead.
+if(TORVEL_SANITIZER STREQUAL "realtime" AND TORVEL_BUILD_PLUGIN)
+    message(FATAL_ERROR "TORVEL_SANITIZER=realtime cannot build the VST3 module: RealtimeSanitizer has no "
+                        "shared runtime for Torvel.so to link. Add -DTORVEL_BUILD_PLUGIN=OFF to build the engine, "
+                        "the shared code and their tests under it (as scripts/test.sh does).")
 endif()
 
 if(TORVEL_SANITIZER STREQUAL "address")
