@@ -84,10 +84,10 @@ public:
     // once.
     void showThemeMenu();
 
-    // The theme menu, once a window of this editor has the keyboard focus
-    // (it asks for it), or after a second if the window system never hands
-    // it over. For when a window that had the focus has just closed.
-    void showThemeMenuOnceFocused();
+    // The theme menu once JUCE has heard that a window of this process has
+    // the keyboard focus, or after 3 s if it never hears so. For when a
+    // window that had the focus has just closed.
+    void showThemeMenuOnceFocusIsHeard();
 
     // What a choice from the theme menu does; `files` are the theme files
     // the menu offered, which the file items' ids index.
@@ -176,8 +176,7 @@ private:
     void setTopBarTooltips();
     void setupClicks();
 
-    void showThemeMenuWhenFocusedOr (juce::uint32 giveUpAtMs);
-    bool hasKeyboardFocusOfTheWindowSystem() const;
+    void showThemeMenuWhenFocusIsHeardOr (juce::uint32 giveUpAtMs);
 
     void launchPresetChooser (const juce::File& folder);
     void savePresetAs (const juce::File& chosen);

@@ -145,6 +145,6 @@ void TorvelContent::handleAboutBoxResult (int result)
     aboutBox.reset();
 
     if (result == themesResult)
-        showThemeMenuOnceFocused(); // the box had the focus
+        showThemeMenuOnceFocusIsHeard(); // the box had the focus
 }
 } // namespace torvel

@@ -40,24 +40,24 @@ void TorvelContent::showThemeMenu()
     themeMenuWindow = showMenuInTheme (std::move (themeMenu.menu), titleButton, makeThemeMenuCallback (themeMenu.files));
 }
 
-void TorvelContent::showThemeMenuOnceFocused()
+void TorvelContent::showThemeMenuOnceFocusIsHeard()
 {
-    // A menu closes as soon as it finds no window of this process with the
-    // keyboard focus: JUCE takes that for the user having gone to another
-    // program. A window that had the focus (the about box) has just gone,
-    // and the window system hands the focus back when it likes; until JUCE
-    // has heard that it is back, a menu opened now would close at once. So
-    // the editor asks for the focus, and the menu opens once it has it.
-    if (auto* topLevel = getTopLevelComponent(); topLevel != nullptr && topLevel->isOnDesktop())
-        topLevel->toFront (true);
-
-    constexpr juce::uint32 longestWaitMs = 1000; // a host that keeps the focus still gets the menu
-    showThemeMenuWhenFocusedOr (juce::Time::getMillisecondCounter() + longestWaitMs);
+    // Past this the user has most likely gone elsewhere; opened then, the
+    // menu closes at once unless the focus comes with it.
+    constexpr juce::uint32 longestWaitMs = 3000;
+    showThemeMenuWhenFocusIsHeardOr (juce::Time::getMillisecondCounter() + longestWaitMs);
 }
 
-void TorvelContent::showThemeMenuWhenFocusedOr (juce::uint32 giveUpAtMs)
+void TorvelContent::showThemeMenuWhenFocusIsHeardOr (juce::uint32 giveUpAtMs)
 {
-    if (hasKeyboardFocusOfTheWindowSystem() || juce::Time::getMillisecondCounter() >= giveUpAtMs)
+    // A menu closes as soon as JUCE holds that no window of this process has
+    // the keyboard focus (it takes that for the user having gone to another
+    // program). The about box took the focus from the editor and has just
+    // gone: JUCE may have heard that the editor lost the focus and not yet
+    // that the box got it, and the window system hands the focus back to the
+    // editor when it likes. The menu waits until JUCE has heard that a
+    // window of this process has it.
+    if (juce::Process::isForegroundProcess() || juce::Time::getMillisecondCounter() >= giveUpAtMs)
     {
         showThemeMenu();
         return;
@@ -66,16 +66,8 @@ void TorvelContent::showThemeMenuWhenFocusedOr (juce::uint32 giveUpAtMs)
     constexpr int pollMs = 10;
     juce::Timer::callAfterDelay (pollMs, [safeThis = SafePointer<TorvelContent> (this), giveUpAtMs] {
         if (safeThis != nullptr)
-            safeThis->showThemeMenuWhenFocusedOr (giveUpAtMs);
+            safeThis->showThemeMenuWhenFocusIsHeardOr (giveUpAtMs);
     });
-}
-
-bool TorvelContent::hasKeyboardFocusOfTheWindowSystem() const
-{
-    // The window system's answer, and JUCE's having heard it: the menu asks
-    // JUCE, which hears of the focus through events it reads later.
-    auto* peer = getPeer();
-    return peer != nullptr && peer->isFocused() && juce::Process::isForegroundProcess();
 }
 
 std::function<void (int)> TorvelContent::makeThemeMenuCallback (const juce::Array<juce::File>& files)

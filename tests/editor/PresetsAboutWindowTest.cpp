@@ -209,34 +209,33 @@ TEST_F (AboutBoxWindow, ThemesClosesItAndOpensTheThemeMenu)
     EXPECT_TRUE (noModalLeft());
 }
 
-// The box had the keyboard focus and is gone; the window system hands the
-// focus back when it likes, and a menu closes at once as soon as JUCE hears
-// that no window of this process has it. Here the focus has gone to another
-// program's window when Themes is pressed: the editor takes it back, and
-// the menu opens only then, and stays.
+// A menu closes at once while JUCE holds that no window of this process has
+// the keyboard focus. The box took it from the editor and goes when Themes
+// is pressed; JUCE may have heard of the editor's loss and not of the box's
+// gain, and the window system hands the focus back to the editor when it
+// likes. Here JUCE has heard that the focus went to another program's
+// window as Themes closes the box: the menu opens once the focus is back on
+// the editor, and stays.
 TEST_F (AboutBoxWindow, ThemesOpensTheMenuOnceTheFocusIsBack)
 {
     ASSERT_TRUE (showEditor (true));
-    ScopedInterfaceLanguage english (true);
-    content.showAboutBox();
-    ASSERT_TRUE (runMessageLoopUntil ([&] {
-        auto* peer = content.aboutBox->getPeer();
-        return content.aboutBox->isShowing() && peer != nullptr && peer->isFocused();
-    }));
-
     XTestInput hand;
-    ASSERT_TRUE (hand.giveFocusAway());
-    buttonNamed (*content.aboutBox, "Themes")->triggerClick();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox == nullptr; }));
+    ASSERT_TRUE (retryUntil (
+        [&] {
+            hand.giveFocusTo (*editor);
+            runMessageLoopUntil ([] { return false; }, 100); // JUCE hears it has the focus
+            hand.giveFocusAway();
+        },
+        [] { return ! juce::Process::isForegroundProcess(); }, 500));
 
-    bool focusedWhenShown = false;
-    ASSERT_TRUE (runMessageLoopUntil ([&] {
-        focusedWhenShown = content.getPeer()->isFocused();
-        return themeMenuShows();
-    }));
-    EXPECT_TRUE (focusedWhenShown) << "the menu opened while another program's window had the focus";
+    content.handleAboutBoxResult (themesResult);
 
-    // The menu looks for the focus every 50 ms.
+    // Handed back a moment later: a menu that opened at once has looked for
+    // the focus by then (every 50 ms) and closed.
+    runMessageLoopUntil ([] { return false; }, 200);
+    ASSERT_TRUE (hand.giveFocusTo (*editor));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return themeMenuShows(); }));
+
     runMessageLoopUntil ([] { return false; }, 300);
     EXPECT_TRUE (themeMenuShows());
 

@@ -166,4 +166,21 @@ bool XTestInput::giveFocusAway()
     XGetInputFocus (display, &focused, &revert);
     return focused == (Window) otherWindow;
 }
+
+bool XTestInput::giveFocusTo (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return false;
+
+    const auto window = (Window) peer->getNativeHandle();
+    const IgnoredXErrors ignored (display);
+    XSetInputFocus (display, window, RevertToParent, CurrentTime);
+    sync();
+
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focused, &revert);
+    return focused == window;
+}
 } // namespace torvel::test

@@ -50,6 +50,10 @@ public:
     // server made the change.
     bool giveFocusAway();
 
+    // Gives the keyboard focus to the component's window, as the window
+    // manager hands it back. Returns whether the server made the change.
+    bool giveFocusTo (juce::Component& component);
+
 private:
     void sync();
 
