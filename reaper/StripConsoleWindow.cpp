@@ -46,6 +46,16 @@ StripConsole::Window::~Window()
 void StripConsole::Window::closeButtonPressed()
 {
     placeWhenHidden = getBounds();
+
+    // JUCE rewrites a resizable window's size hints with its size limits
+    // alone whenever it reads a move of the window, and so drops the hint
+    // that its place is the user's. A window manager that shows a window
+    // again without that hint places it by its own rules (openbox centred,
+    // fluxbox in the screen's corner). Until the window is back in its
+    // place, JUCE does not hold the limits for the window system.
+    if (auto* peer = getPeer())
+        peer->setConstrainer (nullptr);
+
     setVisible (false);
 }
 
@@ -53,12 +63,31 @@ void StripConsole::Window::returnToItsPlace()
 {
     // A window manager lets go of a hidden window and leaves it where it
     // likes: openbox where its frame was (the frame's title bar and border
-    // higher and further left), others in the screen's corner. JUCE follows
-    // it there, and would send that place back when the window is shown
-    // again; so the window gets the place it was hidden from, which JUCE
-    // asks for with the frame it knows from then.
-    if (placeWhenHidden.has_value())
-        setBounds (*placeWhenHidden);
+    // higher and further left). JUCE follows it there, and would send that
+    // place back when the window is shown again; so the window gets the
+    // place it was hidden from, which JUCE asks for, with the hint that the
+    // place is the user's, with the frame it knows from then.
+    if (! placeWhenHidden.has_value())
+        return;
+
+    // JUCE sends a place only when it differs from the one it holds, and it
+    // may not have read the window manager's letting go yet: it is sent
+    // anyway, by way of a place one pixel off (the window is not on the
+    // screen).
+    if (getBounds() == *placeWhenHidden)
+        setBounds (placeWhenHidden->translated (0, 1));
+    setBounds (*placeWhenHidden);
+}
+
+void StripConsole::Window::moved()
+{
+    juce::DocumentWindow::moved();
+
+    // Back in its place on the screen: the window manager has shown it
+    // again, and holds the size limits from here on.
+    if (auto* peer = getPeer(); peer != nullptr && peer->getConstrainer() == nullptr && isVisible()
+                                && placeWhenHidden.has_value() && getBounds() == *placeWhenHidden)
+        peer->setConstrainer (getConstrainer());
 }
 
 juce::Rectangle<int> StripConsole::Window::firstPlace (juce::Rectangle<int> usableArea)

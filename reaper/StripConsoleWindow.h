@@ -35,6 +35,8 @@ public:
     // was hidden, wherever the window manager left its hidden window.
     void returnToItsPlace();
 
+    void moved() override;
+
     // Where a new console goes in a display's usable area: 1200 x 940 with
     // the window manager's frame around it, centred, or as large as fits.
     // Before the window manager has framed the window, the window system

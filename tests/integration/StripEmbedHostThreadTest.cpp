@@ -558,6 +558,7 @@ TEST_F (StripHostThreadTest, TheConsoleComesBackWhereItWasClosed)
                                   moved.getHeight());
     ASSERT_TRUE (pollStirring ([&] { return placeOnScreen() == moved; }));
     paintFrames (30);
+    EXPECT_EQ (placeOnScreen(), moved) << "moved on after the move";
     place = moved;
 
     closeAndReopen (150);

@@ -674,6 +674,9 @@ TEST_F (StripConsoleOnScreen, ClosedAndOpenedAgainItComesBackWhereItWas)
         ASSERT_EQ (shown.getColumns().size(), 1);
         ASSERT_TRUE (settled (shown));
         EXPECT_EQ (server.windowBoundsOf (shown), place);
+
+        // The window system holds the size limits again.
+        EXPECT_EQ (shown.getPeer()->getConstrainer(), shown.getConstrainer());
     };
 
     for (const int pauseMs : { 150, 1200, 3500, 150, 3500 })
