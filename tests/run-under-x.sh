@@ -47,8 +47,11 @@ workdir="$(mktemp -d "${TMPDIR:-/tmp}/torvel-x.XXXXXX")"
 xvfb_pid=""
 wm_pid=""
 
+# The window manager is killed outright: it has nothing to save (its home is
+# the run's own folder), and fluxbox, stopped by a signal it handles while
+# it waits for the server, can hang in its handler for good.
 stop_servers() {
-    if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
+    if [ -n "$wm_pid" ]; then kill -KILL "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$workdir"
 }
