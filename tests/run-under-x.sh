@@ -52,8 +52,26 @@ wm_pid=""
 # it waits for the server, can hang in its handler for good.
 stop_servers() {
     if [ -n "$wm_pid" ]; then kill -KILL "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then stop_xvfb; fi
     rm -rf "$workdir"
+}
+
+# Xvfb misses a signal that comes just as it settles to wait for its
+# clients, and then waits for good: it is asked again every second until it
+# has gone (and after half a minute killed, leaving its lock file behind).
+stop_xvfb() {
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    (
+        for ((asked = 0; asked < 30; asked++)); do
+            sleep 1
+            kill -TERM "$xvfb_pid" 2>/dev/null || exit 0
+        done
+        kill -KILL "$xvfb_pid" 2>/dev/null || true
+    ) >/dev/null 2>&1 &
+    local asker=$!
+    wait "$xvfb_pid" 2>/dev/null || true
+    kill "$asker" 2>/dev/null || true
+    wait "$asker" 2>/dev/null || true
 }
 trap stop_servers EXIT
 trap 'exit 130' INT TERM
@@ -94,8 +112,7 @@ for ((i = 0; i < 100; i++)); do
         break
     fi
     # Another server took the number first (or ours failed): try the next.
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     xvfb_pid=""
     xauth -q remove ":$n"
     if [ "$SECONDS" -ge "$deadline" ]; then
