@@ -190,11 +190,6 @@ if ! wait_for "$wm_pid" probe_is_managed || ! wait_for "$wm_pid" probe_has_gone;
     exit 1
 fi
 
-# JUCE asks gsettings for the desktop's scaling factor and waits for it only
-# a moment; a late gsettings would write dconf's cache into a temporary home
-# that its test has already removed. GSettings' memory backend writes nothing.
-export GSETTINGS_BACKEND=memory
-
 status=0
 "$@" || status=$?
 exit "$status"

@@ -56,8 +56,8 @@ TEST (DesktopWindow, AQuestionAboutAWindowThatWentIsAnAnswer)
 // JUCE asks gsettings for the desktop's scaling factor and waits for the
 // answer only 200 ms. On a busy machine gsettings answers later, after its
 // test has removed the temporary home: whatever it writes there then is
-// left behind in the temporary folder. Asked as JUCE asks, in the tests'
-// environment, it writes nothing there.
+// left behind in the temporary folder. Asked as JUCE asks, with a test's
+// temporary home, it writes nothing there.
 TEST (DesktopWindow, TheDesktopsSettingsAreReadWithoutWritingIntoTheHome)
 {
     if (! juce::File ("/usr/bin/gsettings").existsAsFile())

@@ -18,11 +18,6 @@ int main (int argc, char** argv)
     ::unsetenv ("XDG_CONFIG_HOME");
     ::unsetenv ("XDG_DOCUMENTS_DIR");
 
-    // JUCE asks gsettings for the desktop's scaling factor and waits for it
-    // only a moment: a late gsettings would write dconf's cache into the
-    // temporary home after it has gone. GSettings' memory backend writes
-    // nothing.
-    ::setenv ("GSETTINGS_BACKEND", "memory", 1);
     torvel::test::answerXErrorsAsAHostDoes();
 
     ::testing::AddGlobalTestEnvironment (new torvel::test::JuceEnvironment);

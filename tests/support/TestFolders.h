@@ -64,6 +64,11 @@ private:
 
 // A fresh temporary folder as HOME for the object's lifetime; afterwards
 // HOME is as it was, unset again if it was unset.
+//
+// GSettings is kept in memory meanwhile. JUCE asks gsettings for the
+// desktop's scaling factor and waits for the answer only a moment: a late
+// gsettings would write dconf's cache into the home after it has been
+// removed, and leave it behind in the temporary folder.
 class ScopedTemporaryHome
 {
 public:
@@ -74,6 +79,7 @@ public:
 private:
     ScopedTemporaryFolder temporary;
     ScopedEnvironmentVariable home { "HOME", temporary.path() };
+    ScopedEnvironmentVariable settingsInMemory { "GSETTINGS_BACKEND", "memory" };
 
     JUCE_DECLARE_NON_COPYABLE (ScopedTemporaryHome)
 };
