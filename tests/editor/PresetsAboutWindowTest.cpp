@@ -191,6 +191,13 @@ TEST_F (AboutBoxWindow, EscapeClosesItWithoutTheThemeMenu)
 TEST_F (AboutBoxWindow, ThemesClosesItAndOpensTheThemeMenu)
 {
     ASSERT_TRUE (showEditor (true));
+
+    // Painted, as an editor is long before its title plate is clicked:
+    // JUCE's first paint of a window sends its bounds and size hints to the
+    // window system again, and the window manager's answer, a configure
+    // event, closes a menu of a title-barred window that is open by then.
+    editor->repaint();
+    editor->getPeer()->performAnyPendingRepaintsNow();
     ScopedInterfaceLanguage english (true);
     content.showAboutBox();
 
@@ -202,9 +209,18 @@ TEST_F (AboutBoxWindow, ThemesClosesItAndOpensTheThemeMenu)
         return content.aboutBox->isShowing() && peer != nullptr && peer->isFocused();
     }));
 
-    buttonNamed (*content.aboutBox, "Themes")->triggerClick();
+    // Clicked by hand: JUCE handles all it has heard from the window system
+    // before the click.
+    XTestInput hand;
+    auto* themes = buttonNamed (*content.aboutBox, "Themes");
+    hand.clickOn (*themes, themes->getLocalBounds().getCentre());
     ASSERT_TRUE (runMessageLoopUntil ([&] { return content.aboutBox == nullptr; }));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return themeMenuShows(); }));
+
+    // And stays: not a menu that flashes up and closes again.
+    runMessageLoopUntil ([] { return false; }, 300);
+    EXPECT_TRUE (themeMenuShows());
+
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_TRUE (noModalLeft());
 }
