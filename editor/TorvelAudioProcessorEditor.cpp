@@ -2,6 +2,7 @@
 
 #include "EditorLayout.h"
 #include "ThemePalette.h"
+#include "XRequestErrorTraps.h"
 
 #include <cmath>
 
@@ -17,6 +18,9 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& ow
       processor (owner),
       content (owner)
 {
+    // Before the editor, or anything it opens, has a window of its own.
+    installXRequestErrorTraps();
+
     addAndMakeVisible (content);
     setResizable (true, true);
     setConstrainer (&sizeConstrainer);

@@ -8,6 +8,7 @@
 #include "StripRenderer.h"
 #include "ThemePalette.h"
 #include "TorvelAudioProcessor.h"
+#include "XRequestErrorTraps.h"
 
 #include <atomic>
 
@@ -249,7 +250,12 @@ private:
             previous->release();
     }
 
-    void openConsole() { console->showWindow(); }
+    void openConsole()
+    {
+        // Before the console has a window of its own.
+        installXRequestErrorTraps();
+        console->showWindow();
+    }
 
     bool paint (reaper::EmbedBitmap* bitmap, const reaper::EmbedDrawInfo* info)
     {

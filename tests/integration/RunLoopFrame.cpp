@@ -38,8 +38,9 @@ Steinberg::tresult PLUGIN_API RunLoop::unregisterTimer (Steinberg::Linux::ITimer
     return Steinberg::kResultOk;
 }
 
-void RunLoop::serve (int milliseconds)
+bool RunLoop::serve (int milliseconds)
 {
+    bool anyReadable = false;
     const auto waiting = handlers;
     std::vector<pollfd> fds;
     for (const auto& [handler, fd] : waiting)
@@ -50,7 +51,10 @@ void RunLoop::serve (int milliseconds)
     else if (poll (fds.data(), fds.size(), milliseconds) > 0)
         for (size_t i = 0; i < fds.size(); ++i)
             if (fds[i].revents != 0 && isRegistered (waiting[i]))
+            {
+                anyReadable = true;
                 waiting[i].first->onFDIsSet (waiting[i].second);
+            }
 
     const auto now = Clock::now();
     for (auto& timer : std::vector (timers))
@@ -61,6 +65,8 @@ void RunLoop::serve (int milliseconds)
                 if (registered.handler == timer.handler)
                     registered.due = now + registered.interval;
         }
+
+    return anyReadable;
 }
 
 bool RunLoop::isRegistered (const Handler& handler) const

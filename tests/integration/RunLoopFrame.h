@@ -43,8 +43,9 @@ public:
 
     // Waits up to `milliseconds` for a registered descriptor to become
     // readable and calls the handlers of those that are, then the due timers.
-    // A handler may register and unregister while it runs.
-    void serve (int milliseconds);
+    // A handler may register and unregister while it runs. True when a
+    // descriptor was readable.
+    bool serve (int milliseconds);
 
     // Serves the loop until the condition holds, by default until only a
     // hung test would still be waiting; true when it holds.

@@ -164,6 +164,9 @@ void XConnection::resizeWindow (WindowId window, int width, int height) const
 
 void XConnection::destroyWindow (WindowId window) const
 {
+    // A test may have destroyed it already, as a host tearing its window
+    // down before it closes the view in it does.
+    const IgnoredXErrors ignored (asDisplay (display));
     XDestroyWindow (asDisplay (display), window);
     XSync (asDisplay (display), False);
 }
