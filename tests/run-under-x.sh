@@ -15,6 +15,11 @@
 # the server must answer a client, and the window manager must have
 # announced itself on the root window and then managed a window, before the
 # command starts.
+#
+# The command runs once, and the runner exits with its status. When the
+# runner cannot set up the server, it says what it could not do and exits
+# with status 125 without running the command; wrong arguments or a missing
+# tool give 2.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -40,10 +45,19 @@ for tool in Xvfb "$window_manager" xauth xdpyinfo xprop xmessage; do
     fi
 done
 
+set_up_failed=125
+
+# Says what the set-up could not do, and why, and ends the run.
+could_not() {
+    echo "$0: could not $1${2:+: $2}" >&2
+    exit "$set_up_failed"
+}
+
 # Only a hung server or window manager takes this long, however busy the
 # machine.
 timeout_seconds="${TORVEL_X_TIMEOUT:-60}"
-workdir="$(mktemp -d "${TMPDIR:-/tmp}/torvel-x.XXXXXX")"
+workdir="$(mktemp -d "${TMPDIR:-/tmp}/torvel-x.XXXXXX" 2>&1)" \
+    || could_not "make a work folder in ${TMPDIR:-/tmp}" "$workdir"
 xvfb_pid=""
 wm_pid=""
 
@@ -59,6 +73,13 @@ stop_servers() {
 # Xvfb misses a signal that comes just as it settles to wait for its
 # clients, and then waits for good: it is asked again every second until it
 # has gone (and after half a minute killed, leaving its lock file behind).
+#
+# The helper that asks is killed with SIGKILL, as is every child of the
+# runner that it stops while the child may have only just been forked: such
+# a child still runs the runner's own traps on a signal it can catch, and
+# would stop the servers and remove the work folder under a runner that
+# goes on using them (Xvfb, already gone, makes the helper's end follow its
+# start at once).
 stop_xvfb() {
     kill -TERM "$xvfb_pid" 2>/dev/null || true
     (
@@ -70,7 +91,7 @@ stop_xvfb() {
     ) >/dev/null 2>&1 &
     local asker=$!
     wait "$xvfb_pid" 2>/dev/null || true
-    kill "$asker" 2>/dev/null || true
+    kill -KILL "$asker" 2>/dev/null || true
     wait "$asker" 2>/dev/null || true
 }
 trap stop_servers EXIT
@@ -80,6 +101,21 @@ export XAUTHORITY="$workdir/Xauthority"
 touch "$XAUTHORITY"
 cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
 deadline=$((SECONDS + timeout_seconds))
+
+# Adds or removes the server's cookie: xauth add|remove DISPLAY [...].
+# Only this run writes its authority file, so xauth's lock files are left
+# out: they need hard links in the work folder, and one left by an xauth
+# that was killed makes the next wait and give up. A write that fails is
+# tried again a few times before the run gives up.
+edit_cookies() {
+    local output tries=0
+    until output="$(xauth -i -q "$@" 2>&1)"; do
+        if ((++tries >= 5)) || [ "$SECONDS" -ge "$deadline" ]; then
+            could_not "$1 the X server's cookie for $2 in $XAUTHORITY" "$output"
+        fi
+        sleep 0.2
+    done
+}
 
 # Polls until "$@" succeeds; fails when the deadline passes or the process
 # with id $1 ends first.
@@ -103,7 +139,7 @@ for ((i = 0; i < 100; i++)); do
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
         continue
     fi
-    xauth -q add ":$n" . "$cookie"
+    edit_cookies add ":$n" . "$cookie"
     Xvfb ":$n" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "${screen_size}x24" \
         >"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
@@ -114,16 +150,15 @@ for ((i = 0; i < 100; i++)); do
     # Another server took the number first (or ours failed): try the next.
     stop_xvfb
     xvfb_pid=""
-    xauth -q remove ":$n"
+    edit_cookies remove ":$n"
     if [ "$SECONDS" -ge "$deadline" ]; then
         break
     fi
 done
 
 if [ -z "$display" ]; then
-    echo "$0: could not start Xvfb" >&2
     cat "$workdir/xvfb.log" >&2 2>/dev/null || true
-    exit 1
+    could_not "start Xvfb" "no display from :$start to :$n answered (its log is above)"
 fi
 
 export DISPLAY="$display"
@@ -148,9 +183,8 @@ wm_ready() {
 }
 
 if ! wait_for "$wm_pid" wm_ready; then
-    echo "$0: $window_manager did not start" >&2
     cat "$workdir/wm.log" >&2 || true
-    exit 1
+    could_not "start $window_manager" "it did not announce itself on $DISPLAY"
 fi
 
 # openbox announces itself before it is ready: a window mapped while it is
@@ -175,7 +209,7 @@ probe_is_managed() {
         fi
         sleep 0.05
     done
-    kill "$probe" 2>/dev/null || true
+    kill -KILL "$probe" 2>/dev/null || true
     wait "$probe" 2>/dev/null || true
     return "$found"
 }
@@ -185,9 +219,8 @@ probe_has_gone() {
 }
 
 if ! wait_for "$wm_pid" probe_is_managed || ! wait_for "$wm_pid" probe_has_gone; then
-    echo "$0: $window_manager did not manage a window" >&2
     cat "$workdir/wm.log" >&2 || true
-    exit 1
+    could_not "start $window_manager" "it did not manage a window on $DISPLAY"
 fi
 
 status=0

@@ -34,13 +34,38 @@ protected:
         return server.waitUntilPlaced (window, hand);
     }
 
-    // The editor in a window of its own at `editorPlace`, where the window
-    // manager has framed it.
+    // The editor in a window of its own, its frame at `editorPlace` on the
+    // server. JUCE sends a window's place to the server again at its first
+    // paint, from what it last read of the window; read while the window
+    // manager was still framing it, that is the screen's corner, and the
+    // editor then goes there for good, JUCE agreeing (on a busy machine,
+    // after it had been framed in its place). So the editor paints before
+    // JUCE reads anything of its window, and should the window manager
+    // still put it elsewhere, it is asked to move it back.
     ::testing::AssertionResult showPlaced (OpenEditor& editor)
     {
         editor->setTopLeftPosition (editorPlace);
         if (auto shown = showOnDesktop (*editor); ! shown)
             return shown;
+        editor->getPeer()->performAnyPendingRepaintsNow();
+
+        const auto framedInPlace = [&] {
+            const auto frame = server.frameBoundsOf (*editor);
+            return frame && frame->getPosition() == editorPlace;
+        };
+        const auto moveBack = [&] {
+            server.askWindowManagerToMove (*editor, editor->getBounds().withPosition (editorPlace));
+        };
+
+        if (auto placed = settled (*editor); ! placed)
+            return placed;
+        if (framedInPlace())
+            return ::testing::AssertionSuccess();
+
+        if (! retryUntil (moveBack, framedInPlace, 1000))
+            return ::testing::AssertionFailure() << "the editor's frame stays at "
+                                                 << server.frameBoundsOf (*editor).value_or (juce::Rectangle<int>()).toString()
+                                                 << ", not at " << editorPlace.toString();
         return settled (*editor);
     }
 

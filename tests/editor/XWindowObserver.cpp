@@ -79,7 +79,9 @@ std::optional<juce::Rectangle<int>> XWindowObserver::windowBoundsOf (juce::Compo
     // Asked in between the waits only: a question asked while JUCE waits
     // would take its events into its queue unannounced, and JUCE would not
     // read them.
-    const auto agreed = [&] { return hand.isFramed (window) && windowBoundsOf (window) == window.getScreenBounds(); };
+    const auto agreed = [&] {
+        return hand.isFramed (window) && isInWholeFrame (window) && windowBoundsOf (window) == window.getScreenBounds();
+    };
 
     // JUCE sends its requests (the window's size, its mapping) only when it
     // next talks with the server, and reads the server's events only when
@@ -97,9 +99,22 @@ std::optional<juce::Rectangle<int>> XWindowObserver::windowBoundsOf (juce::Compo
         return ::testing::AssertionSuccess();
 
     const auto onServer = windowBoundsOf (window);
+    const auto frame = frameBoundsOf (window);
     return ::testing::AssertionFailure() << "JUCE has the window at " << window.getScreenBounds().toString()
                                          << ", the server at " << (onServer ? onServer->toString() : "none")
-                                         << (hand.isFramed (window) ? ", framed" : ", not framed");
+                                         << (hand.isFramed (window) ? ", framed at " : ", not framed")
+                                         << (hand.isFramed (window) && frame ? frame->toString() : "");
+}
+
+bool XWindowObserver::isInWholeFrame (juce::Component& window)
+{
+    // openbox first puts a window into a frame of 1 x 1 in the screen's
+    // corner, and only then sizes the frame and moves it to its place: on a
+    // busy machine the window can sit there, framed and with JUCE agreeing,
+    // for longer than a test would wait to see it stay.
+    const auto frame = frameBoundsOf (window);
+    const auto onServer = windowBoundsOf (window);
+    return frame && onServer && frame->contains (*onServer);
 }
 
 std::optional<juce::Rectangle<int>> XWindowObserver::frameBoundsOf (juce::Component& component)

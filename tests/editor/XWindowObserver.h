@@ -54,8 +54,8 @@ public:
     void askWindowManagerToClose (juce::Component& window);
     void askWindowManagerToMove (juce::Component& window, juce::Rectangle<int> frameTopLeftAndSize);
 
-    // Waits until the window manager has framed the component's window
-    // and JUCE has heard where it put it. JUCE sends its requests and reads
+    // Waits until the window manager has framed the component's window,
+    // in a frame that holds all of it, and JUCE has heard where it put it. JUCE sends its requests and reads
     // the server's events only when it next talks with the server or more
     // events come: a question, then `hand` moving the pointer over the
     // window, see to both.
@@ -68,6 +68,10 @@ public:
 
 private:
     void readEvents();
+
+    // Whether the window's frame (the window itself while it has none)
+    // holds the whole window.
+    bool isInWholeFrame (juce::Component& window);
 
     _XDisplay* display = nullptr;
     std::map<unsigned long, std::vector<juce::Rectangle<int>>> configurations;
