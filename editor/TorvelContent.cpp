@@ -426,6 +426,12 @@ bool TorvelContent::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void TorvelContent::timerCallback()
 {
+    // The editor's pop-ups are windows of their own, and JUCE leaves a menu
+    // open when the component it belongs to is hidden or loses its window:
+    // they would float on without the editor.
+    if (! isOnScreen())
+        closePopups();
+
     if (ThemePalette::getSerial() != themeSerialSeen)
         refreshTheme();
 
@@ -539,6 +545,32 @@ void TorvelContent::updateBarTexts()
     const auto presetText = (name.isEmpty() ? juce::String ("Init") : name) + juce::String::fromUTF8 ("  \xe2\x96\xbe");
     if (presetsButton.getButtonText() != presetText)
         presetsButton.setButtonText (presetText);
+}
+
+bool TorvelContent::isOnScreen() const
+{
+    // What JUCE itself knows, without asking the window system: a host that
+    // only unmaps its window is not seen here, and the menus close then
+    // because the editor loses the keyboard focus.
+    for (auto* component = static_cast<const juce::Component*> (this); component != nullptr;
+         component = component->getParentComponent())
+        if (! component->isVisible())
+            return false;
+
+    return getPeer() != nullptr;
+}
+
+void TorvelContent::closePopups()
+{
+    aboutBox.reset();
+    closeMenu (presetsMenuWindow);
+    closeMenu (themeMenuWindow);
+
+    if (themeEditor != nullptr)
+        themeEditor->closePicker();
+
+    if (tooltipWindow != nullptr && tooltipWindow->isVisible())
+        tooltipWindow->hideTip();
 }
 
 //==============================================================================

@@ -84,9 +84,9 @@ public:
     // once.
     void showThemeMenu();
 
-    // The theme menu once JUCE has heard that a window of this process has
-    // the keyboard focus, or after 3 s if it never hears so. For when a
-    // window that had the focus has just closed.
+    // The theme menu once JUCE has heard that the editor's window has the
+    // keyboard focus, or after 3 s if it never hears so. For when a window
+    // that had the focus has just closed.
     void showThemeMenuOnceFocusIsHeard();
 
     // What a choice from the theme menu does; `files` are the theme files
@@ -111,6 +111,11 @@ public:
     void handlePresetsMenuResult (int id, const juce::Array<juce::File>& files, const juce::File& folder);
     void showAboutBox();
     void handleAboutBoxResult (int result);
+
+    // Closes the pop-ups this editor opened: the about box, the presets and
+    // theme menus, the colour picker and the tooltip. The timer calls it
+    // while the editor is off the screen; menus of other editors stay.
+    void closePopups();
 
     //==============================================================================
     std::function<void()> onScaleChange;
@@ -177,6 +182,9 @@ private:
     void setupClicks();
 
     void showThemeMenuWhenFocusIsHeardOr (juce::uint32 giveUpAtMs);
+    bool hasTheKeyboardFocusAsJuceHeardIt() const;
+    void handFocusFromAboutBoxToEditor();
+    bool isOnScreen() const;
 
     void launchPresetChooser (const juce::File& folder);
     void savePresetAs (const juce::File& chosen);

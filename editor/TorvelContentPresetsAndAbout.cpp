@@ -142,9 +142,29 @@ void TorvelContent::showAboutBox()
 
 void TorvelContent::handleAboutBoxResult (int result)
 {
+    if (result == themesResult)
+        handFocusFromAboutBoxToEditor();
+
     aboutBox.reset();
 
     if (result == themesResult)
         showThemeMenuOnceFocusIsHeard(); // the box had the focus
+}
+
+void TorvelContent::handFocusFromAboutBoxToEditor()
+{
+    // The theme menu takes its keys through the window that has the
+    // keyboard focus, and closes when the focus leaves this process. The
+    // box has the focus; were it to go with the focus, the window manager
+    // would give the focus to a window of its choice, often the host's main
+    // window, and the menu would hear no key and never see the focus leave.
+    // So the editor takes the focus first, while the box still holds it:
+    // nothing is taken from another program, and the window manager sees a
+    // box going that no longer has the focus.
+    auto* boxPeer = aboutBox != nullptr ? aboutBox->getPeer() : nullptr;
+    auto* editorPeer = getPeer();
+
+    if (boxPeer != nullptr && editorPeer != nullptr && boxPeer->isFocused())
+        editorPeer->grabFocus();
 }
 } // namespace torvel

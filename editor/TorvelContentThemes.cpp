@@ -55,9 +55,11 @@ void TorvelContent::showThemeMenuWhenFocusIsHeardOr (juce::uint32 giveUpAtMs)
     // program). The about box took the focus from the editor and has just
     // gone: JUCE may have heard that the editor lost the focus and not yet
     // that the box got it, and the window system hands the focus back to the
-    // editor when it likes. The menu waits until JUCE has heard that a
-    // window of this process has it.
-    if (juce::Process::isForegroundProcess() || juce::Time::getMillisecondCounter() >= giveUpAtMs)
+    // editor when it likes. The menu waits until JUCE has heard that the
+    // editor has it: should the editor hear so only once the menu is open,
+    // JUCE passes the focus on to the menu's own window, which no closing
+    // of the editor's window takes it from, and the menu would stay.
+    if (hasTheKeyboardFocusAsJuceHeardIt() || juce::Time::getMillisecondCounter() >= giveUpAtMs)
     {
         showThemeMenu();
         return;
@@ -68,6 +70,13 @@ void TorvelContent::showThemeMenuWhenFocusIsHeardOr (juce::uint32 giveUpAtMs)
         if (safeThis != nullptr)
             safeThis->showThemeMenuWhenFocusIsHeardOr (giveUpAtMs);
     });
+}
+
+bool TorvelContent::hasTheKeyboardFocusAsJuceHeardIt() const
+{
+    // JUCE gives a component of the editor the focus when it hears that the
+    // editor's window got it.
+    return juce::Process::isForegroundProcess() && getTopLevelComponent()->hasKeyboardFocus (true);
 }
 
 std::function<void (int)> TorvelContent::makeThemeMenuCallback (const juce::Array<juce::File>& files)

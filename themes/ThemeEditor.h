@@ -86,6 +86,9 @@ public:
     // a click outside it, on Escape, or with this editor.
     void openPicker (int role);
 
+    // Closes the picker, if one is open; its colour stays.
+    void closePicker();
+
     // A live edit: the palette takes the colour (opaque) at once, without
     // announcing a theme change and without touching the settings. Roles
     // outside 0..7 are ignored.
@@ -121,7 +124,6 @@ public:
 
 private:
     void close();
-    void closePicker();
 
     // The box shows the picker without owning it, so it goes first.
     std::unique_ptr<LivePicker> picker;
