@@ -2,6 +2,7 @@
 
 #include "CurrentTheme.h"
 #include "EditorFonts.h"
+#include "EditorXFocus.h"
 #include "EditorLayout.h"
 #include "EmblemDrawable.h"
 #include "ExpandTexts.h"
@@ -431,6 +432,8 @@ void TorvelContent::timerCallback()
     // they would float on without the editor.
     if (! isOnScreen())
         closePopups();
+    else if (themeMenuWindow != nullptr)
+        keepTheKeyboardForTheThemeMenu();
 
     if (ThemePalette::getSerial() != themeSerialSeen)
         refreshTheme();
@@ -558,6 +561,18 @@ bool TorvelContent::isOnScreen() const
             return false;
 
     return getPeer() != nullptr;
+}
+
+void TorvelContent::keepTheKeyboardForTheThemeMenu()
+{
+    // The theme menu takes its keys through the editor's window. It opens
+    // as the about box goes, and the window manager then hands the focus to
+    // a window of its choice; on a busy machine that choice can come after
+    // the editor took the focus, and lands on the window the editor sits in.
+    // The editor takes the keyboard back from that window, never from any
+    // other.
+    if (auto* peer = getPeer())
+        takeKeyboardFocusBackFromAWindowAround (*peer);
 }
 
 void TorvelContent::closePopups()

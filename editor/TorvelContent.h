@@ -185,6 +185,7 @@ private:
     bool hasTheKeyboardFocusAsJuceHeardIt() const;
     void handFocusFromAboutBoxToEditor();
     bool isOnScreen() const;
+    void keepTheKeyboardForTheThemeMenu();
 
     void launchPresetChooser (const juce::File& folder);
     void savePresetAs (const juce::File& chosen);
