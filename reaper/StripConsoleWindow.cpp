@@ -136,8 +136,8 @@ void StripConsole::Window::followWindowManager()
 
     if (! stateToShow.isNormal())
         askForStateOncePlaced (*peer);
-    else if (isVisible() && getBounds() != normalBounds)
-        newPlace = getBounds();
+    else if (isVisible())
+        judgePlace (*peer);
 }
 
 // The window manager keeps the place a window has when it is asked for the
@@ -156,27 +156,34 @@ void StripConsole::Window::askForStateOncePlaced (juce::ComponentPeer& peer)
 
 // Where leaving a maximised or full-screen state puts the window back, and
 // where it goes when it was closed in that state and cannot be shown in it
-// again. A new place counts once the window is still in its normal state a
-// tick later: a window manager moves and sizes a window it maximises before
-// it says so in the window's state (fluxbox first moves it to the corner at
-// its old size).
-void StripConsole::Window::judgeNewPlace (juce::ComponentPeer& peer)
+// again: a new place counts when the window manager has the window there in
+// its normal state. A window manager moves and sizes a window it maximises
+// before it says so in the window's state (fluxbox first moves it to the
+// corner at its old size): a place noted just before the state changes is
+// such a step, and the one before it counts again.
+void StripConsole::Window::judgePlace (juce::ComponentPeer& peer)
 {
-    if (! newPlace.has_value())
-        return;
+    const auto now = juce::Time::getMillisecondCounter();
 
     if (! windowManager.readState (peer).isNormal())
-        newPlace.reset();
-    else if (getBounds() == *newPlace)
-        noteNormalPlace (peer);
-    else
-        newPlace = getBounds();
+    {
+        if (previousNormalBounds.has_value() && now - normalBoundsNotedAt < stepsOfAStateChangeMs)
+            normalBounds = *previousNormalBounds;
+        previousNormalBounds.reset();
+        return;
+    }
+
+    if (getBounds() == normalBounds || windowManager.findShownWindow (peer) != getBounds())
+        return;
+
+    previousNormalBounds = normalBounds;
+    normalBoundsNotedAt = now;
+    noteNormalPlace (peer);
 }
 
 void StripConsole::Window::noteNormalPlace (juce::ComponentPeer& peer)
 {
     normalBounds = getBounds();
-    newPlace.reset();
 
     // Known once the window manager has framed the window; until then the
     // allowance a new window leaves stands for it.
@@ -226,10 +233,6 @@ void StripConsole::Window::timerCallback()
     {
         ++ticksAwaitingState;
         followWindowManager();
-    }
-    else if (auto* peer = getPeer())
-    {
-        judgeNewPlace (*peer);
     }
 
     const bool relistDue = ++tickCount % ticksPerRebuild == 0;

@@ -101,7 +101,9 @@ private:
     int tickCount = 0;
     std::optional<ConsolePlacement::HiddenWindow> hidden;
     juce::Rectangle<int> normalBounds;
-    std::optional<juce::Rectangle<int>> newPlace; // not yet judged
+    std::optional<juce::Rectangle<int>> previousNormalBounds;
+    juce::uint32 normalBoundsNotedAt = 0;
+    static constexpr juce::uint32 stepsOfAStateChangeMs = 50;
     juce::BorderSize<int> normalFrame { frameAllowanceTop, frameAllowanceSide, frameAllowanceBottom, frameAllowanceSide };
     bool waitingForWindowManager = false;
     ConsolePlacement::WindowState stateToShow; // asked for once the window manager shows the window
@@ -121,7 +123,7 @@ private:
     void holdPlaceForWindowManager();
     void followWindowManager();
     void askForStateOncePlaced (juce::ComponentPeer& peer);
-    void judgeNewPlace (juce::ComponentPeer& peer);
+    void judgePlace (juce::ComponentPeer& peer);
     void noteNormalPlace (juce::ComponentPeer& peer);
     bool matchesColumns (const std::vector<TorvelAudioProcessor*>& found) const;
     void layoutColumns();
