@@ -172,7 +172,7 @@ void StripConsole::showWindow()
 
     const bool wasHidden = ! window->isVisible();
     if (wasHidden)
-        window->returnToItsPlace();
+        window->prepareToShow();
     window->setVisible (true);
     window->toFront (true);
 

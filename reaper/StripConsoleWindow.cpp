@@ -21,14 +21,17 @@ StripConsole::Window::Window (StripConsole& console)
     viewport.setScrollBarsShown (true, true);
     setContentNonOwned (&viewport, false);
 
-    // On the display the window would open on, as centreWithSize finds it.
-    setBounds (firstPlace (getParentMonitorArea()));
+    // On the display the window would open on, as centreWithSize finds it,
+    // inside what the window manager's panels leave of it.
+    setBounds (firstPlace (windowManager.readWorkAreaAround (getScreenBounds())));
+    normalBounds = getBounds();
 
     // The native window is made only now, at its full size and place. Made
     // earlier, the window system would first hear of the smallest size the
     // limits allow, and a window manager answering late can put the window
     // back to that size in the screen's corner.
     addToDesktop();
+    holdPlaceForWindowManager();
 
     layoutColumns(); // an empty console still has a content of 1 x 1
     rebuildColumns();
@@ -45,67 +48,192 @@ StripConsole::Window::~Window()
 
 void StripConsole::Window::closeButtonPressed()
 {
-    placeWhenHidden = getBounds();
+    // A second request to close, read after the first hid the window (a
+    // user clicking again while the window manager is slow), would find the
+    // window without the state the window manager dropped on hiding it.
+    if (! isVisible())
+        return;
 
-    // JUCE rewrites a resizable window's size hints with its size limits
-    // alone whenever it reads a move of the window, and so drops the hint
-    // that its place is the user's. A window manager that shows a window
-    // again without that hint places it by its own rules (openbox centred,
-    // fluxbox in the screen's corner). Until the window is back in its
-    // place, JUCE does not hold the limits for the window system.
+    // The window manager drops its state of a hidden window, and lets go of
+    // it where it likes (openbox where its frame was, the frame's title bar
+    // and border higher and further left): what the user left is kept here.
+    auto state = ConsolePlacement::WindowState::normal();
     if (auto* peer = getPeer())
-        peer->setConstrainer (nullptr);
+    {
+        state = windowManager.readState (*peer);
+        if (state.isNormal())
+            noteNormalPlace (*peer);
+    }
+    hidden = ConsolePlacement::HiddenWindow { getBounds(), normalBounds, normalFrame, state,
+                                              windowManager.readWorkAreas() };
 
+    holdPlaceForWindowManager();
     setVisible (false);
 }
 
-void StripConsole::Window::returnToItsPlace()
+void StripConsole::Window::prepareToShow()
 {
-    // A window manager lets go of a hidden window and leaves it where it
-    // likes: openbox where its frame was (the frame's title bar and border
-    // higher and further left). JUCE follows it there, and would send that
-    // place back when the window is shown again; so the window gets the
-    // place it was hidden from, which JUCE asks for, with the hint that the
-    // place is the user's, with the frame it knows from then.
-    if (! placeWhenHidden.has_value())
+    stateToShow = ConsolePlacement::WindowState::normal();
+    ticksAwaitingState = 0;
+
+    if (hidden.has_value())
+    {
+        const auto placement = ConsolePlacement::placeReturningWindow (
+            *hidden, windowManager.readWorkAreas(), windowManager.canShowInState (hidden->state));
+        stateToShow = placement.state;
+
+        // JUCE sends a place only when it differs from the one it holds, and
+        // it may not have read the window manager's letting go yet: it is
+        // sent anyway, by way of a place one pixel off (the window is not on
+        // the screen).
+        if (getBounds() == placement.bounds)
+            setBounds (placement.bounds.translated (0, 1));
+        setBounds (placement.bounds);
+        normalBounds = placement.bounds;
+    }
+    placeAskedFor = getBounds();
+
+    holdPlaceForWindowManager();
+    if (auto* peer = getPeer())
+        windowManager.prepareToShow (*peer, *getConstrainer());
+}
+
+// JUCE rewrites a resizable window's size hints with its size limits alone
+// whenever it reads a move of the window, and so drops the hint that the
+// window's place is the user's. A window manager that reads the hints after
+// that, as a busy one may, places the window by its own rules (openbox
+// centred, fluxbox in the screen's corner). Until the window manager shows
+// the window, JUCE does not hold the limits for the window system (they are
+// in the hints the window gives it, see prepareToShow); JUCE's windows hand
+// them back on every move and on being shown, so they are taken back there.
+void StripConsole::Window::holdPlaceForWindowManager()
+{
+    waitingForWindowManager = true;
+    if (auto* peer = getPeer())
+        peer->setConstrainer (nullptr);
+}
+
+void StripConsole::Window::followWindowManager()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
         return;
 
-    // JUCE sends a place only when it differs from the one it holds, and it
-    // may not have read the window manager's letting go yet: it is sent
-    // anyway, by way of a place one pixel off (the window is not on the
-    // screen).
-    if (getBounds() == *placeWhenHidden)
-        setBounds (placeWhenHidden->translated (0, 1));
-    setBounds (*placeWhenHidden);
+    if (waitingForWindowManager)
+    {
+        if (! isVisible() || ! windowManager.findShownWindow (*peer).has_value())
+        {
+            peer->setConstrainer (nullptr);
+            return;
+        }
+
+        // Shown where it was asked to be: the window system holds the size
+        // limits from here on.
+        waitingForWindowManager = false;
+        peer->setConstrainer (getConstrainer());
+        windowManager.tellSizeLimits (*peer);
+    }
+
+    if (! stateToShow.isNormal())
+        askForStateOncePlaced (*peer);
+    else if (isVisible())
+        judgePlace (*peer);
+}
+
+// The window manager keeps the place a window has when it is asked for the
+// state as the one to give back when the state is left: asked once the
+// window is there (fluxbox may have it at a place of its own choosing for a
+// moment after it shows it), or after a moment anyway, where the window
+// manager put it elsewhere.
+void StripConsole::Window::askForStateOncePlaced (juce::ComponentPeer& peer)
+{
+    const auto onScreen = windowManager.findShownWindow (peer);
+    if (! onScreen.has_value() || (*onScreen != placeAskedFor && ticksAwaitingState < ticksToAwaitPlace))
+        return;
+
+    windowManager.askForState (peer, std::exchange (stateToShow, ConsolePlacement::WindowState::normal()));
+}
+
+// Where leaving a maximised or full-screen state puts the window back, and
+// where it goes when it was closed in that state and cannot be shown in it
+// again: a new place counts when the window manager has the window there in
+// its normal state. A window manager moves and sizes a window it maximises
+// before it says so in the window's state (fluxbox first moves it to the
+// corner at its old size): a place noted just before the state changes is
+// such a step, and the one before it counts again.
+void StripConsole::Window::judgePlace (juce::ComponentPeer& peer)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (! windowManager.readState (peer).isNormal())
+    {
+        if (previousNormalBounds.has_value() && now - normalBoundsNotedAt < stepsOfAStateChangeMs)
+            normalBounds = *previousNormalBounds;
+        previousNormalBounds.reset();
+        return;
+    }
+
+    if (getBounds() == normalBounds || windowManager.findShownWindow (peer) != getBounds())
+        return;
+
+    previousNormalBounds = normalBounds;
+    normalBoundsNotedAt = now;
+    noteNormalPlace (peer);
+}
+
+void StripConsole::Window::noteNormalPlace (juce::ComponentPeer& peer)
+{
+    normalBounds = getBounds();
+
+    // Known once the window manager has framed the window; until then the
+    // allowance a new window leaves stands for it.
+    if (const auto frame = peer.getFrameSizeIfPresent(); frame && ! frame->isEmpty())
+        normalFrame = *frame;
 }
 
 void StripConsole::Window::moved()
 {
     juce::DocumentWindow::moved();
-
-    // Back in its place on the screen: the window manager has shown it
-    // again, and holds the size limits from here on.
-    if (auto* peer = getPeer(); peer != nullptr && peer->getConstrainer() == nullptr && isVisible()
-                                && placeWhenHidden.has_value() && getBounds() == *placeWhenHidden)
-        peer->setConstrainer (getConstrainer());
+    followWindowManager();
 }
 
-juce::Rectangle<int> StripConsole::Window::firstPlace (juce::Rectangle<int> usableArea)
+void StripConsole::Window::resized()
 {
-    const int width = juce::jmax (minimumWidth,
-                                  juce::jmin (fullWidth, usableArea.getWidth() - 2 * frameAllowanceSide));
-    const int height = juce::jmax (minimumHeight, juce::jmin (fullHeight, usableArea.getHeight() - frameAllowanceTop
-                                                                            - frameAllowanceBottom));
+    juce::DocumentWindow::resized();
+    followWindowManager();
+}
 
-    const auto frame = usableArea.withSizeKeepingCentre (width + 2 * frameAllowanceSide,
-                                                         height + frameAllowanceTop + frameAllowanceBottom);
-    return frame.withSize (width, height);
+void StripConsole::Window::visibilityChanged()
+{
+    juce::DocumentWindow::visibilityChanged();
+    followWindowManager();
+}
+
+void StripConsole::Window::broughtToFront()
+{
+    juce::DocumentWindow::broughtToFront();
+    followWindowManager(); // also when the window manager has shown the window
+}
+
+juce::Rectangle<int> StripConsole::Window::firstPlace (juce::Rectangle<int> workArea)
+{
+    return ConsolePlacement::placeNewWindow (workArea, { fullWidth, fullHeight }, { minimumWidth, minimumHeight },
+                                             { frameAllowanceTop, frameAllowanceSide, frameAllowanceBottom,
+                                               frameAllowanceSide });
 }
 
 void StripConsole::Window::timerCallback()
 {
     if (! isVisible())
         return;
+
+    // The window manager's answers are read over a connection of the
+    // window's own, whether JUCE has read its events or not.
+    if (waitingForWindowManager || ! stateToShow.isNormal())
+    {
+        ++ticksAwaitingState;
+        followWindowManager();
+    }
 
     const bool relistDue = ++tickCount % ticksPerRebuild == 0;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Column.h"
+#include "ConsolePlacement.h"
+#include "ConsoleWindowManager.h"
 #include "StripConsole.h"
 
 #include <optional>
@@ -27,22 +29,22 @@ public:
     explicit Window (StripConsole& owner);
     ~Window() override;
 
-    // Hides the window and keeps the place and size it had on the screen:
-    // showing it again puts it back there (see returnToItsPlace).
+    // Hides the window and keeps what a user left of it: its place and size
+    // on the screen, the window manager's maximised or full-screen state,
+    // and its normal place under that state (see prepareToShow).
     void closeButtonPressed() override;
 
-    // Before the window is shown again: the place and size it had when it
-    // was hidden, wherever the window manager left its hidden window.
-    void returnToItsPlace();
+    // Just before the window is shown: a new one stays where it was made; one
+    // shown again goes back where and as it was hidden (ConsolePlacement
+    // says where when the screen changed meanwhile). Then the window tells
+    // the window manager that this place is the user's, and the state to
+    // show it in.
+    void prepareToShow();
 
     void moved() override;
-
-    // Where a new console goes in a display's usable area: 1200 x 940 with
-    // the window manager's frame around it, centred, or as large as fits.
-    // Before the window manager has framed the window, the window system
-    // puts the frame's top-left at the position asked for; the size is the
-    // window's own, inside the frame.
-    static juce::Rectangle<int> firstPlace (juce::Rectangle<int> usableArea);
+    void resized() override;
+    void visibilityChanged() override;
+    void broughtToFront() override;
 
     // Lists the instances and, when the list differs from the columns,
     // recreates the columns and lays them out; true when it did.
@@ -86,13 +88,28 @@ public:
     // window managers' frames, so that the whole frame fits the screen.
     static constexpr int frameAllowanceTop = 40, frameAllowanceSide = 8, frameAllowanceBottom = 8;
 
+    // Where a new console goes in a display's work area: 1200 x 940 with the
+    // frame around it, centred, or as large as fits (ConsolePlacement).
+    static juce::Rectangle<int> firstPlace (juce::Rectangle<int> workArea);
+
 private:
     StripConsole* owner;
+    ConsoleWindowManager windowManager;
     juce::Viewport viewport;
     juce::Component content;
     juce::OwnedArray<Column> columns;
     int tickCount = 0;
-    std::optional<juce::Rectangle<int>> placeWhenHidden;
+    std::optional<ConsolePlacement::HiddenWindow> hidden;
+    juce::Rectangle<int> normalBounds;
+    std::optional<juce::Rectangle<int>> previousNormalBounds;
+    juce::uint32 normalBoundsNotedAt = 0;
+    static constexpr juce::uint32 stepsOfAStateChangeMs = 50;
+    juce::BorderSize<int> normalFrame { frameAllowanceTop, frameAllowanceSide, frameAllowanceBottom, frameAllowanceSide };
+    bool waitingForWindowManager = false;
+    ConsolePlacement::WindowState stateToShow; // asked for once the window manager shows the window
+    juce::Rectangle<int> placeAskedFor;
+    int ticksAwaitingState = 0;
+    static constexpr int ticksToAwaitPlace = 30;
 
     struct WaitingEdit
     {
@@ -103,6 +120,11 @@ private:
     std::vector<WaitingEdit> waitingEdits;
     bool relistAsked = false;
 
+    void holdPlaceForWindowManager();
+    void followWindowManager();
+    void askForStateOncePlaced (juce::ComponentPeer& peer);
+    void judgePlace (juce::ComponentPeer& peer);
+    void noteNormalPlace (juce::ComponentPeer& peer);
     bool matchesColumns (const std::vector<TorvelAudioProcessor*>& found) const;
     void layoutColumns();
     void runWaitingEdits();

@@ -165,6 +165,20 @@ void XWindowObserver::askWindowManagerToMove (juce::Component& window, juce::Rec
     }
 }
 
+void XWindowObserver::askWindowManagerToChangeState (juce::Component& window, bool add,
+                                                     const std::vector<std::string>& states)
+{
+    if (auto* peer = window.getPeer(); peer != nullptr && display != nullptr)
+        test::askWindowManagerToChangeState (display, (Window) peer->getNativeHandle(), add, states);
+}
+
+std::vector<std::string> XWindowObserver::windowStatesOf (juce::Component& window)
+{
+    if (auto* peer = window.getPeer(); peer != nullptr && display != nullptr)
+        return test::windowStatesOf (display, (Window) peer->getNativeHandle());
+    return {};
+}
+
 std::vector<juce::Rectangle<int>> XWindowObserver::unframedConfigurationsOf (juce::Component& component)
 {
     auto* peer = component.getPeer();

@@ -54,6 +54,12 @@ public:
     void askWindowManagerToClose (juce::Component& window);
     void askWindowManagerToMove (juce::Component& window, juce::Rectangle<int> frameTopLeftAndSize);
 
+    // Asks the window manager to add or remove states of the component's
+    // window (see test::askWindowManagerToChangeState), and the states it
+    // has now.
+    void askWindowManagerToChangeState (juce::Component& window, bool add, const std::vector<std::string>& states);
+    std::vector<std::string> windowStatesOf (juce::Component& window);
+
     // Waits until the window manager has framed the component's window,
     // in a frame that holds all of it, and JUCE has heard where it put it. JUCE sends its requests and reads
     // the server's events only when it next talks with the server or more

@@ -1,5 +1,6 @@
 #include "StripConsoleWindow.h"
 
+#include "DesktopPanel.h"
 #include "MessagePump.h"
 #include "MouseEvents.h"
 #include "ReaperInstances.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <future>
@@ -604,6 +606,40 @@ struct StripConsoleOnScreen : StripConsoleWindowTest
 
         return ::testing::AssertionSuccess();
     }
+
+    // Whether JUCE holds the window's size limits for the window system
+    // again, as it does once it has heard that the window manager shows the
+    // window: the pointer moved over the window makes it read what came.
+    bool holdsSizeLimits (StripConsole::Window& shown)
+    {
+        int attempt = 0;
+        return test::retryUntil ([&] { ++attempt; hand.moveTo (shown, { 6 + attempt % 8, 6 + attempt % 8 }); },
+                                 [&] { return shown.getPeer()->getConstrainer() == shown.getConstrainer(); },
+                                 500);
+    }
+
+    // Whether the window manager has all of these states of the window
+    // (present) or none of them (! present).
+    bool hasStates (juce::Component& shown, const std::vector<std::string>& states, bool present)
+    {
+        const auto now = server.windowStatesOf (shown);
+        return std::all_of (states.begin(), states.end(), [&] (const std::string& state) {
+            return (std::find (now.begin(), now.end(), state) != now.end()) == present;
+        });
+    }
+
+    // Asks the window manager, as its maximise button does, until the
+    // window has the states (or has lost them) and JUCE has heard where the
+    // window manager put it.
+    ::testing::AssertionResult changeStates (juce::Component& shown, const std::vector<std::string>& states, bool add)
+    {
+        if (! test::retryUntil ([&] { server.askWindowManagerToChangeState (shown, add, states); },
+                                [&] { return hasStates (shown, states, add); },
+                                1000))
+            return ::testing::AssertionFailure() << "the window manager did not " << (add ? "add" : "remove")
+                                                 << " the states";
+        return settled (shown);
+    }
 };
 
 TEST_F (StripConsoleOnScreen, EveryNewWindowSettlesWholeAndCentred)
@@ -622,6 +658,106 @@ TEST_F (StripConsoleOnScreen, EveryNewWindowSettlesWholeAndCentred)
         auto& shown = window();
         ASSERT_TRUE (settled (shown));
         EXPECT_TRUE (wholeAndCentred (shown));
+
+        instances.clear();
+        ASSERT_EQ (console->getWindow(), nullptr);
+    }
+}
+
+// A desktop's panel at any edge of the screen: a new console opens with its
+// whole frame in what the panel leaves of the screen, about centred there,
+// and as large as fits, never under the panel.
+TEST_F (StripConsoleOnScreen, ANewWindowOpensWholeBesideADesktopPanel)
+{
+    ASSERT_TRUE (server.isAvailable());
+    ASSERT_TRUE (hand.isAvailable());
+    using Edge = test::DesktopPanel::Edge;
+    const std::pair<Edge, int> panels[] = { { Edge::top, 32 }, { Edge::bottom, 40 }, { Edge::left, 200 },
+                                            { Edge::right, 150 } };
+    const auto withoutPanel = server.usableArea();
+
+    for (const auto& [edge, thickness] : panels)
+    {
+        SCOPED_TRACE ("a panel of " + std::to_string (thickness) + " pixels at edge " + std::to_string ((int) edge));
+        {
+            const test::DesktopPanel panel (edge, thickness);
+            ASSERT_TRUE (panel.isAvailable());
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return server.usableArea() != withoutPanel; }))
+                << "the window manager left the work area at " << withoutPanel.toString();
+
+            auto& instance = addInstance (1);
+            clickStripsButton (instance);
+            ASSERT_NE (console->getWindow(), nullptr);
+            auto& shown = window();
+            ASSERT_TRUE (settled (shown));
+            EXPECT_TRUE (wholeAndCentred (shown));
+
+            instances.clear();
+            ASSERT_EQ (console->getWindow(), nullptr);
+        }
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return server.usableArea() == withoutPanel; }))
+            << "the work area is still at " << server.usableArea().toString();
+    }
+}
+
+// The window manager drops its state of a window that is hidden. A console
+// closed while maximised or full screen comes back so, where it was in that
+// state; leaving it then gives back the size and place from before.
+TEST_F (StripConsoleOnScreen, ClosedMaximisedOrFullScreenItComesBackSoAndLeavesItForItsEarlierPlace)
+{
+    ASSERT_TRUE (server.isAvailable());
+    ASSERT_TRUE (hand.isAvailable());
+    const std::vector<std::string> maximised { "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" };
+    const std::vector<std::string> fullScreen { "_NET_WM_STATE_FULLSCREEN" };
+
+    for (const auto& states : { maximised, fullScreen })
+    {
+        SCOPED_TRACE (states.front());
+        auto& instance = addInstance (1);
+        clickStripsButton (instance);
+        ASSERT_NE (console->getWindow(), nullptr);
+        auto& shown = window();
+        ASSERT_TRUE (settled (shown));
+
+        // Made smaller first, as by a user's hand, so that its normal size is
+        // not the one it opened at.
+        const auto opened = server.windowBoundsOf (shown);
+        const auto frame = server.frameBoundsOf (shown);
+        ASSERT_TRUE (opened && frame);
+        const auto normal = opened->translated (20, 10).withSize (opened->getWidth() - 200, opened->getHeight() - 100);
+        ASSERT_TRUE (test::retryUntil (
+            [&] { server.askWindowManagerToMove (shown, normal.withPosition (frame->getPosition().translated (20, 10))); },
+            [&] { return server.windowBoundsOf (shown) == normal; },
+            1000));
+        ASSERT_TRUE (settled (shown));
+
+        ASSERT_TRUE (changeStates (shown, states, true));
+        const auto inState = server.windowBoundsOf (shown);
+        ASSERT_TRUE (inState.has_value());
+        ASSERT_NE (inState, normal);
+
+        ASSERT_TRUE (closeAsAUserDoes (shown));
+        test::runMessageLoopUntil ([] { return false; }, 150);
+        clickStripsButton (instance);
+        ASSERT_EQ (console->getWindow(), &shown);
+        // The state is the window's own until the window manager takes the
+        // window in: what counts is where the window manager shows it.
+        int attempt = 0;
+        ASSERT_TRUE (test::retryUntil ([&] { ++attempt; hand.moveTo (shown, { 6 + attempt % 8, 6 + attempt % 8 }); },
+                                       [&] {
+                                           return hasStates (shown, states, true) && hand.isFramed (shown)
+                                                  && server.windowBoundsOf (shown) == inState;
+                                       },
+                                       1000))
+            << "shown again at " << server.windowBoundsOf (shown).value_or (juce::Rectangle<int>()).toString()
+            << (hasStates (shown, states, true) ? " in the state" : " without the state") << ", not at "
+            << inState->toString();
+        ASSERT_TRUE (settled (shown));
+        EXPECT_EQ (server.windowBoundsOf (shown), inState);
+
+        ASSERT_TRUE (changeStates (shown, states, false));
+        EXPECT_EQ (server.windowBoundsOf (shown), normal);
+        EXPECT_TRUE (holdsSizeLimits (shown));
 
         instances.clear();
         ASSERT_EQ (console->getWindow(), nullptr);
@@ -675,8 +811,9 @@ TEST_F (StripConsoleOnScreen, ClosedAndOpenedAgainItComesBackWhereItWas)
         ASSERT_TRUE (settled (shown));
         EXPECT_EQ (server.windowBoundsOf (shown), place);
 
-        // The window system holds the size limits again.
-        EXPECT_EQ (shown.getPeer()->getConstrainer(), shown.getConstrainer());
+        // The window system holds the size limits again, once JUCE has heard
+        // that the window manager shows the window.
+        EXPECT_TRUE (holdsSizeLimits (shown));
     };
 
     for (const int pauseMs : { 150, 1200, 3500, 150, 3500 })

@@ -99,4 +99,41 @@ void askWindowManagerToMove (Display* display, unsigned long window, int x, int 
     sendToWindowManager (display, (Window) window, "_NET_MOVERESIZE_WINDOW",
                          { allGiven | (fromAPager << 12), x, y, width, height });
 }
+void askWindowManagerToChangeState (Display* display, unsigned long window, bool add,
+                                    const std::vector<std::string>& states)
+{
+    long data[5] = { add ? 1 : 0, 0, 0, fromAPager, 0 };
+    for (size_t i = 0; i < states.size() && i < 2; ++i)
+        data[i + 1] = (long) XInternAtom (display, states[i].c_str(), False);
+    sendToWindowManager (display, (Window) window, "_NET_WM_STATE", data);
+}
+
+std::vector<std::string> windowStatesOf (Display* display, unsigned long window)
+{
+    const IgnoredXErrors ignored (display);
+    std::vector<std::string> names;
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (display, (Window) window, XInternAtom (display, "_NET_WM_STATE", False), 0, 64, False,
+                            XA_ATOM, &type, &format, &count, &left, &data)
+            == Success
+        && data != nullptr)
+    {
+        const auto* atoms = reinterpret_cast<const Atom*> (data);
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            if (auto* name = XGetAtomName (display, atoms[i]))
+            {
+                names.emplace_back (name);
+                XFree (name);
+            }
+        }
+        XFree (data);
+    }
+
+    return names;
+}
 } // namespace torvel::test

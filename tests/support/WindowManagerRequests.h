@@ -8,6 +8,8 @@
 // not through a call into the window's owner.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -42,4 +44,12 @@ void askWindowManagerToClose (_XDisplay* display, unsigned long window);
 // Asks the window manager to put the window's frame at (x, y) and to give
 // the window that size, as a pager does when a user drags a window there.
 void askWindowManagerToMove (_XDisplay* display, unsigned long window, int x, int y, int width, int height);
+// Asks the window manager to add or remove states of the window (by their
+// names, such as "_NET_WM_STATE_MAXIMIZED_VERT"), as its maximise button
+// and a pager do.
+void askWindowManagerToChangeState (_XDisplay* display, unsigned long window, bool add,
+                                    const std::vector<std::string>& states);
+
+// The window manager's states of the window now, by their names.
+std::vector<std::string> windowStatesOf (_XDisplay* display, unsigned long window);
 } // namespace torvel::test
