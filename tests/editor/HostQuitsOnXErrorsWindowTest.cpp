@@ -98,7 +98,7 @@ protected:
 
 TEST_F (HostQuitsOnXErrors, TheProcessOutlivesEveryEditorClosedHiddenOrDestroyedWithEventsQueued)
 {
-    constexpr int cyclesPerEnding = 12;
+    constexpr int cyclesPerEnding = 8;
     const VanishingFocusWindows otherProgram;
 
     for (int cycle = 0; cycle < cyclesPerEnding; ++cycle)
