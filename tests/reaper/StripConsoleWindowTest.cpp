@@ -640,6 +640,22 @@ struct StripConsoleOnScreen : StripConsoleWindowTest
                                                  << " the states";
         return settled (shown);
     }
+
+    // The first console of a fresh registry, opened from a strip's button:
+    // whole and centred once it has settled. The console goes with the last
+    // instance, so the next one is a new window again.
+    void openANewConsoleAndCheckItsPlace()
+    {
+        auto& instance = addInstance (1);
+        clickStripsButton (instance);
+        ASSERT_NE (console->getWindow(), nullptr);
+        auto& shown = window();
+        ASSERT_TRUE (settled (shown));
+        EXPECT_TRUE (wholeAndCentred (shown));
+
+        instances.clear();
+        ASSERT_EQ (console->getWindow(), nullptr);
+    }
 };
 
 TEST_F (StripConsoleOnScreen, EveryNewWindowSettlesWholeAndCentred)
@@ -652,15 +668,9 @@ TEST_F (StripConsoleOnScreen, EveryNewWindowSettlesWholeAndCentred)
     for (int round = 0; round < 12; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
-        auto& instance = addInstance (1);
-        clickStripsButton (instance);
-        ASSERT_NE (console->getWindow(), nullptr);
-        auto& shown = window();
-        ASSERT_TRUE (settled (shown));
-        EXPECT_TRUE (wholeAndCentred (shown));
-
-        instances.clear();
-        ASSERT_EQ (console->getWindow(), nullptr);
+        openANewConsoleAndCheckItsPlace();
+        if (HasFatalFailure())
+            return;
     }
 }
 
@@ -685,15 +695,9 @@ TEST_F (StripConsoleOnScreen, ANewWindowOpensWholeBesideADesktopPanel)
             ASSERT_TRUE (test::runMessageLoopUntil ([&] { return server.usableArea() != withoutPanel; }))
                 << "the window manager left the work area at " << withoutPanel.toString();
 
-            auto& instance = addInstance (1);
-            clickStripsButton (instance);
-            ASSERT_NE (console->getWindow(), nullptr);
-            auto& shown = window();
-            ASSERT_TRUE (settled (shown));
-            EXPECT_TRUE (wholeAndCentred (shown));
-
-            instances.clear();
-            ASSERT_EQ (console->getWindow(), nullptr);
+            openANewConsoleAndCheckItsPlace();
+            if (HasFatalFailure())
+                return;
         }
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return server.usableArea() == withoutPanel; }))
             << "the work area is still at " << server.usableArea().toString();
