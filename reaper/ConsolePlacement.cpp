@@ -64,16 +64,15 @@ juce::Rectangle<int> keepInside (juce::Rectangle<int> bounds, juce::BorderSize<i
 Placement placeReturningWindow (const HiddenWindow& hidden, const std::vector<juce::Rectangle<int>>& workAreasNow,
                                 bool stateCanBeRestored)
 {
+    const bool wasNormal = hidden.state.isNormal();
+
+    // Shown plain instead: whole in its normal place, whatever the screen
+    // did (full screen, its title bar may have been above the screen).
+    if (! wasNormal && ! stateCanBeRestored)
+        return { keepInside (hidden.normalBounds, hidden.frame, workAreasNow), WindowState::normal() };
+
+    const auto bounds = wasNormal ? hidden.bounds : hidden.normalBounds;
     const bool screenChanged = hidden.workAreas != workAreasNow;
-
-    if (hidden.state.isNormal())
-        return { screenChanged ? keepInside (hidden.bounds, hidden.frame, workAreasNow) : hidden.bounds,
-                 WindowState::normal() };
-
-    if (stateCanBeRestored)
-        return { screenChanged ? keepInside (hidden.normalBounds, hidden.frame, workAreasNow) : hidden.normalBounds,
-                 hidden.state };
-
-    return { keepInside (hidden.normalBounds, hidden.frame, workAreasNow), WindowState::normal() };
+    return { screenChanged ? keepInside (bounds, hidden.frame, workAreasNow) : bounds, hidden.state };
 }
 } // namespace torvel::ConsolePlacement

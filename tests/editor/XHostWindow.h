@@ -7,9 +7,9 @@
 // of directly: the window manager frames it and may hand it the focus, and
 // the host may unmap it while the editor inside lives on.
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "HostQuitsOnXErrors.h"
 
-struct _XDisplay;
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace torvel::test
 {
@@ -19,10 +19,12 @@ public:
     // A top-level window of `size` at the screen's `topLeft`, mapped, and
     // waited for until the window manager has put it on the screen.
     XHostWindow (juce::Point<int> topLeft, juce::Point<int> size);
+
+    // An editor still inside goes with the window.
     ~XHostWindow();
 
     // Whether the display was reached and the window is on the screen.
-    bool isAvailable() const noexcept { return display != nullptr && window != 0; }
+    bool isAvailable() const noexcept { return window != 0; }
 
     // The native window to embed an editor in (addToDesktop's parent).
     void* getHandle() const noexcept { return reinterpret_cast<void*> (window); }
@@ -32,7 +34,7 @@ public:
     void hide();
 
 private:
-    _XDisplay* display = nullptr;
+    HostConnection connection;
     unsigned long window = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XHostWindow)

@@ -10,6 +10,7 @@
 #include "HostQuitsOnXErrors.h"
 #include "OpenView.h"
 #include "RunLoopFrame.h"
+#include "TemporaryFolder.h"
 #include "Vst3TestHost.h"
 #include "XConnection.h"
 
@@ -37,10 +38,8 @@ class StrictHost : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvel-strict-host-XXXXXX").string();
-        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
-        home = pattern;
-        setenv ("HOME", pattern.c_str(), 1);
+        ASSERT_TRUE (home.exists());
+        setenv ("HOME", home.path().c_str(), 1);
 
         test::quitOnXErrors();
         x = std::make_unique<test::XConnection>();
@@ -55,7 +54,6 @@ protected:
     {
         host.reset();
         x.reset();
-        std::filesystem::remove_all (home);
     }
 
     // Serves the run loop until the plug-in has read everything the server
@@ -108,7 +106,7 @@ protected:
         serveUntilQuiet (loop);
     }
 
-    std::filesystem::path home;
+    test::TemporaryFolder home { "torvel-strict-host" };
     std::unique_ptr<test::XConnection> x;
     std::unique_ptr<test::HostConnection> host;
 };

@@ -3,6 +3,7 @@
 // and reopened.
 
 #include "HostRunner.h"
+#include "TemporaryFolder.h"
 #include "ThemePalette.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -20,14 +21,7 @@ namespace
 class Vst3Editor : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvel-vst3-editor-XXXXXX").string();
-        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
-        home = pattern;
-    }
-
-    void TearDown() override { std::filesystem::remove_all (home); }
+    void SetUp() override { ASSERT_TRUE (home.exists()); }
 
     // The host under the X runner, with a home of its own so the plug-in's
     // settings and themes start from their defaults.
@@ -35,7 +29,7 @@ protected:
     {
         int exitCode = -1;
         auto report = runHost ("--seconds 0.05 " + arguments, &exitCode,
-                               "HOME='" + home.string() + "' '" + TORVEL_X_RUNNER + "'");
+                               "HOME='" + home.path().string() + "' '" + TORVEL_X_RUNNER + "'");
         EXPECT_EQ (exitCode, 0) << dump (report);
         EXPECT_EQ (report["editor.closed"], "yes") << dump (report);
         return report;
@@ -57,7 +51,7 @@ protected:
         return { std::atoi (text.substr (0, x).c_str()), std::atoi (text.substr (x + 1).c_str()) };
     }
 
-    std::filesystem::path home;
+    TemporaryFolder home { "torvel-vst3-editor" };
 };
 
 TEST_F (Vst3Editor, OpensAtTheCompactBaseSizeAndResizesWithinItsAspectRatio)
@@ -91,7 +85,7 @@ TEST_F (Vst3Editor, ReopeningRestoresTheStoredScale)
 
 TEST_F (Vst3Editor, TheScaleTravelsWithTheHostState)
 {
-    const auto state = (home / "state.bin").string();
+    const auto state = (home.path() / "state.bin").string();
     runEditorHost ("--editor-resize 455x1337 --save-state '" + state + "'");
 
     auto report = runEditorHost ("--load-state '" + state + "' --editor");
@@ -123,7 +117,7 @@ TEST_F (Vst3Editor, APassingHostSizeOutsideTheLimitsLeavesTheStoredScale)
 // theme's background, not the black the framework's wrapper paints.
 TEST_F (Vst3Editor, AHostViewWiderThanTheContentShowsTheThemeBackground)
 {
-    const auto file = home / "wide.png";
+    const auto file = home.path() / "wide.png";
     auto report = runEditorHost ("--editor-impose 426x573 --editor-picture '" + file.string() + "'");
     ASSERT_EQ (report["editor.picture"], file.string());
 

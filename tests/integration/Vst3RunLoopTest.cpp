@@ -10,6 +10,7 @@
 
 #include "OpenView.h"
 #include "RunLoopFrame.h"
+#include "TemporaryFolder.h"
 #include "Vst3TestHost.h"
 #include "XConnection.h"
 
@@ -124,20 +125,14 @@ protected:
     void SetUp() override
     {
         // The plug-in's settings and themes start from their defaults.
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvel-run-loop-XXXXXX").string();
-        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
-        home = pattern;
-        setenv ("HOME", pattern.c_str(), 1);
+        ASSERT_TRUE (home.exists());
+        setenv ("HOME", home.path().c_str(), 1);
 
         x = std::make_unique<test::XConnection>();
         ASSERT_TRUE (x->isOpen()) << "no X display: run under tests/run-under-x.sh";
     }
 
-    void TearDown() override
-    {
-        x.reset();
-        std::filesystem::remove_all (home);
-    }
+    void TearDown() override { x.reset(); }
 
     // Serves every run loop the host still has, as its event loop would,
     // until `done` holds or only a hung test would still be waiting.
@@ -155,7 +150,7 @@ protected:
         return count;
     }
 
-    std::filesystem::path home;
+    test::TemporaryFolder home { "torvel-run-loop" };
     std::unique_ptr<test::XConnection> x;
 };
 

@@ -1,6 +1,9 @@
 #include "HostQuitsOnXErrors.h"
 
+#include "HungAfter.h"
+
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <poll.h>
 #include <dlfcn.h>
@@ -172,13 +175,30 @@ unsigned long HostConnection::makeShownWindow (int x, int y, int width, int heig
     const auto window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width,
                                              (unsigned) height, 0, BlackPixel (display, screen),
                                              BlackPixel (display, screen));
-    XStoreName (display, window, "host");
+
+    // Where the test puts it, not where the window manager would choose.
+    XSizeHints hints {};
+    hints.flags = USPosition | USSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints (display, window, &hints);
+    XStoreName (display, window, "Host");
     XMapWindow (display, window);
     XSync (display, False);
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes (1);
-    while (! isViewable (window) && std::chrono::steady_clock::now() < end)
+    // The window manager frames and maps it in its own time.
+    const auto givingUp = std::chrono::steady_clock::now() + hungAfter;
+    while (! isViewable (window))
+    {
+        if (std::chrono::steady_clock::now() >= givingUp)
+        {
+            destroy (window);
+            return 0;
+        }
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
 
     return window;
 }

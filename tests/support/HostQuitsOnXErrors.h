@@ -78,8 +78,9 @@ public:
     bool isOpen() const noexcept { return display != nullptr; }
     _XDisplay* get() const noexcept { return display; }
 
-    // A top-level window of the host's, shown; waits (as long as a busy
-    // machine takes) until the window manager has put it on the screen.
+    // A top-level window of the host's at that place of the screen and of
+    // that size, shown; waits (as long as a busy machine takes) until the
+    // window manager has put it on the screen. 0 when it never did.
     unsigned long makeShownWindow (int x, int y, int width, int height) const;
     void hide (unsigned long window) const;
     void destroy (unsigned long window) const;
