@@ -1,5 +1,7 @@
 #include "DesktopPanel.h"
 
+#include "WindowManagerRequests.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -46,13 +48,7 @@ DesktopPanel::DesktopPanel (Edge edge, int thickness)
     setCardinals (display, window, "_NET_WM_STRUT", partial, 4); // ...and what older ones read
 
     // Placed where it is asked to be, as panels are.
-    XSizeHints hints {};
-    hints.flags = USPosition | USSize;
-    hints.x = x;
-    hints.y = y;
-    hints.width = width;
-    hints.height = height;
-    XSetWMNormalHints (display, window, &hints);
+    placeAsTheUserAsks (display, window, x, y, width, height);
 
     XMapWindow (display, window);
     XSync (display, False);

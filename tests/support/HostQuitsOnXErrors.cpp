@@ -1,6 +1,7 @@
 #include "HostQuitsOnXErrors.h"
 
 #include "HungAfter.h"
+#include "WindowManagerRequests.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -177,13 +178,7 @@ unsigned long HostConnection::makeShownWindow (int x, int y, int width, int heig
                                              BlackPixel (display, screen));
 
     // Where the test puts it, not where the window manager would choose.
-    XSizeHints hints {};
-    hints.flags = USPosition | USSize;
-    hints.x = x;
-    hints.y = y;
-    hints.width = width;
-    hints.height = height;
-    XSetWMNormalHints (display, window, &hints);
+    placeAsTheUserAsks (display, window, x, y, width, height);
     XStoreName (display, window, "Host");
     XMapWindow (display, window);
     XSync (display, False);

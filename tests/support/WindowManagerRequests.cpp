@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace torvel::test
 {
@@ -83,6 +84,17 @@ ScreenRectangle usableAreaOf (Display* display)
     }
 
     return area;
+}
+
+void placeAsTheUserAsks (Display* display, unsigned long window, int x, int y, int width, int height)
+{
+    XSizeHints hints {};
+    hints.flags = USPosition | USSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints (display, window, &hints);
 }
 
 void askWindowManagerToClose (Display* display, unsigned long window)

@@ -36,6 +36,11 @@ std::optional<ScreenRectangle> frameBoundsOf (_XDisplay* display, unsigned long 
 // it announces none.
 ScreenRectangle usableAreaOf (_XDisplay* display);
 
+// Tells the window manager, before the window is shown, that its place and
+// size are the user's own: it is then put exactly there, not where the
+// window manager would choose.
+void placeAsTheUserAsks (_XDisplay* display, unsigned long window, int x, int y, int width, int height);
+
 // Asks the window manager to close the window, as a task bar does; the
 // window manager then asks the window's owner, as its close button and its
 // close key do.
