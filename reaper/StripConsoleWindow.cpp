@@ -75,6 +75,7 @@ void StripConsole::Window::prepareToShow()
 {
     stateToShow = ConsolePlacement::WindowState::normal();
     ticksAwaitingState = 0;
+    boundsAtLastTick = placeJudged = {};
 
     if (hidden.has_value())
     {
@@ -136,8 +137,6 @@ void StripConsole::Window::followWindowManager()
 
     if (! stateToShow.isNormal())
         askForStateOncePlaced (*peer);
-    else if (isVisible())
-        judgePlace (*peer);
 }
 
 // The window manager keeps the place a window has when it is asked for the
@@ -156,29 +155,24 @@ void StripConsole::Window::askForStateOncePlaced (juce::ComponentPeer& peer)
 
 // Where leaving a maximised or full-screen state puts the window back, and
 // where it goes when it was closed in that state and cannot be shown in it
-// again: a new place counts when the window manager has the window there in
-// its normal state. A window manager moves and sizes a window it maximises
-// before it says so in the window's state (fluxbox first moves it to the
-// corner at its old size): a place noted just before the state changes is
-// such a step, and the one before it counts again.
+// again: a place counts once the window manager has held the window there
+// in its normal state from one tick to the next. A window manager moves and
+// sizes a window it maximises before it says so in the window's state
+// (fluxbox first moves it to the corner at its old size, then sizes it), and
+// on a busy machine JUCE may hand over each step well before the state
+// changes: a step is passed through, and gone by the next tick. The state is
+// read once for each place held, as it is a question to the server.
 void StripConsole::Window::judgePlace (juce::ComponentPeer& peer)
 {
-    const auto now = juce::Time::getMillisecondCounter();
-
-    if (! windowManager.readState (peer).isNormal())
-    {
-        if (previousNormalBounds.has_value() && now - normalBoundsNotedAt < stepsOfAStateChangeMs)
-            normalBounds = *previousNormalBounds;
-        previousNormalBounds.reset();
-        return;
-    }
-
-    if (getBounds() == normalBounds || windowManager.findShownWindow (peer) != getBounds())
+    const auto now = getBounds();
+    const bool heldSinceLastTick = std::exchange (boundsAtLastTick, now) == now;
+    if (! heldSinceLastTick || now == normalBounds || now == placeJudged
+        || windowManager.findShownWindow (peer) != now)
         return;
 
-    previousNormalBounds = normalBounds;
-    normalBoundsNotedAt = now;
-    noteNormalPlace (peer);
+    placeJudged = now;
+    if (windowManager.readState (peer).isNormal())
+        noteNormalPlace (peer);
 }
 
 void StripConsole::Window::noteNormalPlace (juce::ComponentPeer& peer)
@@ -233,6 +227,10 @@ void StripConsole::Window::timerCallback()
     {
         ++ticksAwaitingState;
         followWindowManager();
+    }
+    else if (auto* peer = getPeer())
+    {
+        judgePlace (*peer);
     }
 
     const bool relistDue = ++tickCount % ticksPerRebuild == 0;

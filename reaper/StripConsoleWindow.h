@@ -73,6 +73,10 @@ public:
     // listing changed, lists the instances again and draws the new columns.
     void serveHost();
 
+    // Where the window goes back to when it leaves a maximised or
+    // full-screen state: the last place it held in its normal state.
+    juce::Rectangle<int> getNormalBounds() const noexcept { return normalBounds; }
+
     const juce::OwnedArray<Column>& getColumns() const noexcept { return columns; }
     juce::Viewport& getViewport() noexcept { return viewport; }
     juce::Component& getContent() noexcept { return content; }
@@ -101,9 +105,7 @@ private:
     int tickCount = 0;
     std::optional<ConsolePlacement::HiddenWindow> hidden;
     juce::Rectangle<int> normalBounds;
-    std::optional<juce::Rectangle<int>> previousNormalBounds;
-    juce::uint32 normalBoundsNotedAt = 0;
-    static constexpr juce::uint32 stepsOfAStateChangeMs = 50;
+    juce::Rectangle<int> boundsAtLastTick, placeJudged; // see judgePlace
     juce::BorderSize<int> normalFrame { frameAllowanceTop, frameAllowanceSide, frameAllowanceBottom, frameAllowanceSide };
     bool waitingForWindowManager = false;
     ConsolePlacement::WindowState stateToShow; // asked for once the window manager shows the window

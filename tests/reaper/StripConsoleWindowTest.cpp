@@ -734,6 +734,10 @@ TEST_F (StripConsoleOnScreen, ClosedMaximisedOrFullScreenItComesBackSoAndLeavesI
             [&] { return server.windowBoundsOf (shown) == normal; },
             1000));
         ASSERT_TRUE (settled (shown));
+        // Held there a moment, as a user leaves a window before reaching for
+        // the window manager's button.
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return shown.getNormalBounds() == normal; }))
+            << "the console holds " << shown.getNormalBounds().toString() << " as its normal place";
 
         ASSERT_TRUE (changeStates (shown, states, true));
         const auto inState = server.windowBoundsOf (shown);
