@@ -7,12 +7,12 @@
 
 namespace torvel
 {
-bool takeKeyboardFocusBackFromAWindowAround (juce::ComponentPeer& peer)
+void takeKeyboardFocusBackFromAWindowAround (juce::ComponentPeer& peer)
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
 
     if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
-        return false;
+        return;
 
     auto* display = windowSystem->getDisplay();
     auto* x = juce::X11Symbols::getInstance();
@@ -27,7 +27,7 @@ bool takeKeyboardFocusBackFromAWindowAround (juce::ComponentPeer& peer)
 
     if (window == 0 || focus == None || focus == PointerRoot || focus == window
         || ! windowSystem->isParentWindowOf (focus, window))
-        return false;
+        return;
 
     // The current time, not the last time the user touched the editor: the
     // window manager moved the focus later than that, and the server ignores
@@ -35,6 +35,5 @@ bool takeKeyboardFocusBackFromAWindowAround (juce::ComponentPeer& peer)
     juce::XWindowSystemUtilities::ScopedXLock lock;
     x->xSetInputFocus (display, window, RevertToParent, CurrentTime);
     x->xFlush (display);
-    return true;
 }
 } // namespace torvel

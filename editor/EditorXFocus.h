@@ -6,7 +6,7 @@ namespace torvel
 {
 // When the X keyboard focus is on a window that holds the peer's window (the
 // host's window the editor sits in, or that window's frame) rather than on
-// the peer's window itself, gives the focus to the peer's window and returns
-// true. The focus is never taken from any other window.
-bool takeKeyboardFocusBackFromAWindowAround (juce::ComponentPeer& peer);
+// the peer's window itself, gives the focus to the peer's window. The focus
+// is never taken from any other window.
+void takeKeyboardFocusBackFromAWindowAround (juce::ComponentPeer& peer);
 } // namespace torvel

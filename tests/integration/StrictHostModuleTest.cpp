@@ -85,24 +85,20 @@ protected:
         switch (ending)
         {
             case Ending::viewClosed:
-                view.reset();
-                frame.reset();
                 break;
             case Ending::windowHidden:
                 host->hide (frame->window());
                 serveUntilQuiet (loop);
                 test::sendFocusTraffic (host->get(), pluginWindow, 10);
-                view.reset();
-                frame.reset();
                 break;
             case Ending::windowDestroyed:
                 host->destroy (frame->window());
                 serveUntilQuiet (loop);
-                view.reset();
-                frame.reset();
                 break;
         }
 
+        view.reset();
+        frame.reset();
         serveUntilQuiet (loop);
     }
 
